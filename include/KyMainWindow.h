@@ -1,0 +1,79 @@
+#pragma once
+
+#include <KyFrameWindow.h>
+#include <VelmoraQtExport.h>
+
+#include <VelmoraAPI/Vector3.h>
+
+#include <QMainWindow>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace Tarvo {
+namespace QtUi {
+
+class KyOutputDockPane;
+class KyWindow3d;
+
+// The process-wide main window: menus and toolbars from a command file, one 3D
+// view with its view toolbar, the Output console, the cursor-position label
+// and command dispatch. Its public virtual operations are the extension points
+// of the library; their order is part of the binary interface.
+class VELMORAQT_EXPORT KyMainWindow : public KyFrameWindow<QMainWindow>
+{
+    Q_OBJECT
+
+public:
+    KyMainWindow();
+    ~KyMainWindow() override;
+
+    // The most recently constructed main window.
+    static KyMainWindow* s_MainWindow;
+    static KyMainWindow* Instance();
+    // The whole bootstrap: configuration file, platform initialisation, library paths.
+    static bool InitializeApplication(const QString& configFileName);
+
+    // Lays the toolbar of the ten standard view commands over the view's right edge.
+    void Create3dViewToolBar(KyWindow3d* view);
+
+    virtual void InitializeWindow(const QString& title, const QString& uiFile);
+    virtual QMenu* AddMenu(const QString& title);
+    virtual QToolBar* AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area);
+    virtual bool ExecuteCommand(const QString& commandId, const QString& params);
+    virtual void WantInput(const QString& prompt, int option, long loopId);
+    virtual QString GetInput() const;
+    virtual QWidget* CreateCentralWidget();
+    virtual void CreateStatusBar();
+    virtual void CreateDockWindows();
+    virtual KyWindow3d* GetActiveView();
+    virtual void OnInitilizedUI();
+    virtual void OnNewDocument();
+    virtual void OnSaveDocument();
+    virtual void OnSaveAsDocument();
+    virtual void OnOpenDocument();
+    virtual void OnUndo();
+    virtual void OnRedo();
+    virtual void OnAbout();
+    virtual void OnStartPage();
+    virtual void OnClose();
+    virtual void OnOnlineExchange();
+
+    void OnDebugWarning(const std::string& text) override;
+    void OnMousePositionChanged(const Tarvo::API::Vector3& position) override;
+
+private slots:
+    void execute(const QString& commandId, const QString& params);
+
+private:
+    QString m_Title;
+    KyOutputDockPane* m_OutputPane;
+    QLabel* m_PositionLabel;
+};
+
+} // namespace QtUi
+} // namespace Tarvo

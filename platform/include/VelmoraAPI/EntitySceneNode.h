@@ -1,0 +1,21 @@
+#pragma once
+
+#include <VelmoraAPI/SceneNode.h>
+#include <VelmoraAPI/TriangleMesh.h>
+
+namespace Tarvo {
+namespace API {
+
+// A scene node that carries a triangle mesh.
+class VELMORAAPI_EXPORT EntitySceneNode : public SceneNode
+{
+public:
+    EntitySceneNode();
+    explicit EntitySceneNode(const TriangleMesh& mesh);
+
+    // The node's mesh; null for a null node.
+    const TriangleMesh* GetMesh() const;
+};
+
+} // namespace API
+} // namespace Tarvo

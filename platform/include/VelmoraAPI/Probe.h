@@ -1,0 +1,69 @@
+#pragma once
+
+// Test support only: the shell's own code never includes this header.
+
+#include <VelmoraAPI/InputEvent.h>
+#include <VelmoraAPI/Vector3.h>
+#include <VelmoraAPI/View.h>
+#include <VelmoraAPI/VelmoraAPIExport.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tarvo {
+namespace API {
+
+class EventListener;
+
+// One call the shell made into the platform.
+struct ProbeCall
+{
+    int view = 0;                   // the view's id, 0 for the application and GlobalInstance
+    std::string name;               // operation name, e.g. "CreateView", "OnSize"
+    std::vector<std::string> args;  // arguments as text, in order
+    InputEvent input;               // the event, for the input operations
+};
+
+// The journal of calls into the platform, and triggers that make the platform
+// call the registered listener.
+class VELMORAAPI_EXPORT Probe
+{
+public:
+    // Recording is off until a test turns it on, so that applications do not
+    // accumulate a journal.
+    static void SetRecording(bool on);
+    static bool IsRecording();
+    static std::vector<ProbeCall> Journal();
+    // The calls made on one view, in order.
+    static std::vector<ProbeCall> ViewJournal(const View& view);
+    // The calls made on the application and GlobalInstance, in order.
+    static std::vector<ProbeCall> ApplicationJournal();
+    static void ClearJournal();
+    // Names only, in order, of a view's calls (handy in comparisons).
+    static std::vector<std::string> ViewCallNames(const View& view);
+
+    // Puts the platform back into its freshly loaded state (not initialised,
+    // no config file name, library paths empty); keeps listeners and views.
+    static void ResetGlobalState();
+    // Makes the next CreateView return an invalid view.
+    static void FailNextCreateView();
+
+    static int ViewId(const View& view);
+    static long ViewWindow(const View& view);
+    // The last rendered frame of a view: 0xAARRGGBB pixels, row by row.
+    static bool ReadFrame(const View& view, int& width, int& height, std::vector<std::uint32_t>& pixels);
+
+    static EventListener* CurrentListener();
+    static void TriggerDebugWarning(const std::string& text);
+    static void TriggerMousePosition(const Vector3& position);
+    static void TriggerSelectElement(const std::set<int>& ids);
+    // Calls OnGetInput on the listener with a new loop id and returns its answer
+    // ("" without a listener).
+    static std::string TriggerGetInput(const std::string& prompt, int option);
+    static std::string TriggerGetInput(const std::string& prompt, int option, int loopId);
+};
+
+} // namespace API
+} // namespace Tarvo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <VelmoraAPI/EntitySceneNode.h>
+#include <VelmoraAPI/TopoShape.h>
+
+namespace Tarvo {
+namespace API {
+
+// Turns exact shapes into displayable nodes.
+class VELMORAAPI_EXPORT TopoShapeConvert
+{
+public:
+    TopoShapeConvert();
+
+    // Tessellates the shape so that no point of a facet lies farther than
+    // deflection from the exact surface (values <= 0 pick a default). A null
+    // shape gives a null node.
+    EntitySceneNode ToEntityNode(const TopoShape& shape, float deflection) const;
+};
+
+} // namespace API
+} // namespace Tarvo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <VelmoraAPI/Vector3.h>
+
+#include <array>
+#include <vector>
+
+namespace Tarvo {
+namespace API {
+
+// Triangles with per-vertex normals and the feature edges to draw as lines.
+struct TriangleMesh
+{
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;                // one per position
+    std::vector<std::array<int, 3>> triangles;   // indices into positions
+    std::vector<std::array<int, 2>> edges;       // indices into positions, drawn as lines
+
+    bool IsEmpty() const { return triangles.empty() && edges.empty(); }
+};
+
+} // namespace API
+} // namespace Tarvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <VelmoraAPI/UiCommand.h>
+#include <VelmoraAPI/UiToolBar.h>
+#include <VelmoraAPI/VelmoraAPIExport.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarvo {
+namespace API {
+
+struct UiCommandManagerData;
+
+// Reads a command file (format: docs/command-file.md) and holds its records.
+// Copies share the records.
+class VELMORAAPI_EXPORT UiCommandManager
+{
+public:
+    UiCommandManager();
+    UiCommandManager(const UiCommandManager& other);
+    UiCommandManager& operator=(const UiCommandManager& other);
+    ~UiCommandManager();
+
+    // Replaces the records with those of the file. On failure keeps no records,
+    // returns false and leaves "file:line: reason" in GetLastError() and on
+    // standard error.
+    bool LoadFromFile(const std::string& path);
+    std::string GetLastError() const;
+    // The file last given to LoadFromFile.
+    std::string GetFileName() const;
+
+    int GetUiCommandCount() const;
+    // The record at index (file order); invalid when out of range.
+    UiCommand GetUiCommand(int index) const;
+    // The first command record with that id; invalid if there is none.
+    UiCommand FindUiCommand(const std::string& id) const;
+    // The toolbar record of that name; invalid if there is none.
+    UiToolBar FindUiToolBar(const std::string& name) const;
+    std::vector<UiToolBar> GetUiToolBars() const;
+
+private:
+    std::shared_ptr<UiCommandManagerData> m_Data;
+};
+
+} // namespace API
+} // namespace Tarvo

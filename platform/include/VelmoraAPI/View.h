@@ -1,0 +1,30 @@
+#pragma once
+
+#include <VelmoraAPI/VelmoraAPIExport.h>
+
+#include <memory>
+#include <string>
+
+namespace Tarvo {
+namespace API {
+
+struct ViewState;
+
+// A handle to a view of the platform. Copies share the view.
+class VELMORAAPI_EXPORT View
+{
+public:
+    View();
+    explicit View(std::shared_ptr<ViewState> state);
+
+    // Runs a view command (see docs/platform.md); true when the view handled it.
+    bool ExecuteCommand(const std::string& commandId, const std::string& parameters);
+
+    const std::shared_ptr<ViewState>& GetState() const { return m_State; }
+
+protected:
+    std::shared_ptr<ViewState> m_State;
+};
+
+} // namespace API
+} // namespace Tarvo
