@@ -6,6 +6,7 @@
 
 #include <VelmoraAPI/Probe.h>
 
+#include <QAction>
 #include <QScrollBar>
 #include <QtTest>
 

@@ -41,7 +41,7 @@ private slots:
 
 void TestSlotOrder::mainWindowOperations()
 {
-    const QList<long> slots = {
+    const QList<long> order = {
         Slot(&KyMainWindow::InitializeWindow), Slot(&KyMainWindow::AddMenu),
         Slot(&KyMainWindow::AddToolBar),       Slot(&KyMainWindow::ExecuteCommand),
         Slot(&KyMainWindow::WantInput),        Slot(&KyMainWindow::GetInput),
@@ -53,19 +53,19 @@ void TestSlotOrder::mainWindowOperations()
         Slot(&KyMainWindow::OnRedo),           Slot(&KyMainWindow::OnAbout),
         Slot(&KyMainWindow::OnStartPage),      Slot(&KyMainWindow::OnClose),
         Slot(&KyMainWindow::OnOnlineExchange)};
-    QCOMPARE(slots.size(), 21);
+    QCOMPARE(order.size(), 21);
     // QMainWindow's last virtual is createPopupMenu; the frame window then has
     // the one entry of its GetWidget override (a secondary base's function),
     // and the main window's own 21 follow in table order.
     const long first = Slot(&QMainWindow::createPopupMenu) + 2;
-    for (int index = 0; index < slots.size(); ++index)
-        QCOMPARE(slots.at(index), first + index);
+    for (int index = 0; index < order.size(); ++index)
+        QCOMPARE(order.at(index), first + index);
 }
 
 void TestSlotOrder::listenerOperations()
 {
     // Slot 0 is the destructor, which takes two entries (complete and deleting).
-    const QList<long> slots = {
+    const QList<long> order = {
         Slot(&KyEventListener::IsNull),           Slot(&KyEventListener::OnDocumentModified),
         Slot(&KyEventListener::OnSelectElement),  Slot(&KyEventListener::OnDebugWarning),
         Slot(&KyEventListener::OnGetOpenFileName), Slot(&KyEventListener::OnGetSaveFileName),
@@ -73,9 +73,9 @@ void TestSlotOrder::listenerOperations()
         Slot(&KyEventListener::OnMousePositionChanged), Slot(&KyEventListener::OnExecuteEventLoop),
         Slot(&KyEventListener::OnExitLoopEvent),  Slot(&KyEventListener::OnGetInput),
         Slot(&KyEventListener::GetWidget)};
-    QCOMPARE(slots.size(), 13);
-    for (int index = 0; index < slots.size(); ++index)
-        QCOMPARE(slots.at(index), long(index + 2));
+    QCOMPARE(order.size(), 13);
+    for (int index = 0; index < order.size(); ++index)
+        QCOMPARE(order.at(index), long(index + 2));
 
     // The main window overrides its listener operations in the same slots.
     using Listener = Tarvo::API::EventListener;

@@ -114,7 +114,7 @@ void TestEventListener::openChosenComesBackLocal8Bit()
     DialogSeen seen;
     HandleDialog(seen, [path](QFileDialog* dialog) {
         dialog->selectFile(path);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     const std::string chosen = listener.OnGetOpenFileName("Open", "All (*)");
     QVERIFY(seen.seen);
@@ -145,7 +145,7 @@ void TestEventListener::saveIgnoresItsSecondArgument()
     DialogSeen chosen;
     HandleDialog(chosen, [path](QFileDialog* dialog) {
         dialog->selectFile(path);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     QCOMPARE(listener.OnGetSaveFileName("Save", second.toStdString(), "STL (*.stl)"), KyApp::ToString(path));
 }
