@@ -91,7 +91,8 @@ void TestAction::updateState()
     action.setCheckable(checkable);
     QSignalSpy spy(&action, SIGNAL(execute(QString, QString)));
     action.UpdateState(enabled, checked, visible);
-    QCOMPARE(action.isEnabled(), enabled);
+    // QAction keeps a hidden action disabled.
+    QCOMPARE(action.isEnabled(), enabled && visible);
     QCOMPARE(action.isChecked(), checkable && checked);
     QCOMPARE(action.isVisible(), visible);
     QCOMPARE(spy.count(), 0);

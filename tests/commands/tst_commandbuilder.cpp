@@ -220,7 +220,8 @@ void TestCommandBuilder::toolBarPlacement()
     BuilderWindow window;
     KyCommandBuilder builder;
     QVERIFY(builder.InitializeCommands(FixturePath(QStringLiteral("commands/toolbars.xml"))));
-    const QStringList asked = window.toolBarRequests.filter(QRegularExpression(QLatin1Char('^') + name + QLatin1Char('|')));
+    const QStringList asked = window.toolBarRequests.filter(
+        QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(name + QLatin1Char('|'))));
     QCOMPARE(asked, QStringList{QStringLiteral("%1|%2|%3").arg(name).arg(orientation).arg(area)});
     QToolBar* toolBar = window.findChild<QToolBar*>(name);
     QVERIFY(toolBar);
@@ -276,6 +277,8 @@ void TestCommandBuilder::actionProperties_data()
     QTest::newRow("checkable") << "Grid" << "Grid" << "Show the grid" << "Show the grid"
                                << QKeySequence(Qt::SHIFT + Qt::Key_F7) << true;
     QTest::newRow("unreadable shortcut") << "Odd" << "Odd" << "Odd one" << "Odd one" << QKeySequence() << false;
+    QTest::newRow("half readable shortcut") << "Half" << "Half" << "Half readable" << "Half readable"
+                                            << QKeySequence() << false;
 }
 
 void TestCommandBuilder::actionProperties()

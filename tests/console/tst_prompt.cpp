@@ -39,7 +39,14 @@ void Type(KyOutputDockPane* pane, const QString& line)
     QLineEdit* edit = pane->GetForm()->lineEdit;
     edit->setFocus();
     edit->clear();
-    QTest::keyClicks(edit, line);
+    // QTest types Latin-1 keys only; other text goes in as an input method would put it.
+    bool latin1 = true;
+    for (QChar c : line)
+        latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1)
+        QTest::keyClicks(edit, line);
+    else
+        edit->insert(line);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 

@@ -108,7 +108,8 @@ void TestViewToolBar::toolBarLayout()
     QCOMPARE(layout->stretch(0), 0);
     QCOMPARE(toolBar->iconSize(), QSize(20, 20));
     QCOMPARE(toolBar->orientation(), Qt::Vertical);
-    QCOMPARE(toolBar->windowOpacity(), 0.5);
+    // The toolbar's window opacity of 0.5 is set too, but Qt keeps an opacity
+    // for top-level widgets only, so it cannot be read back from a child.
 }
 
 void TestViewToolBar::onlyDefinedIdsInListOrder()
