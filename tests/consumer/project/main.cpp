@@ -1,0 +1,32 @@
+// A tiny application built against an installed VelmoraQt only.
+#include <KyApp.h>
+#include <KyMainWindow.h>
+#include <KyWindow3d.h>
+
+#include <VelmoraAPI/TopoShape.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Tarvo::QtUi::KyMainWindow::InitializeApplication(QStringLiteral("consumer.cfg"));
+
+    Tarvo::QtUi::KyWindow3d view;
+    view.resize(320, 240);
+    view.show();
+    view.ShowGeometry(Tarvo::API::TopoShape::MakeBox(1.0f, 2.0f, 3.0f), 42, 0.1f);
+    if (view.FindSceneNode(42).IsNull()) {
+        std::fprintf(stderr, "consumer: the shape is not in the scene\n");
+        return 1;
+    }
+    if (Tarvo::QtUi::KyApp::ToString(QStringLiteral("abc")) != "abc") {
+        std::fprintf(stderr, "consumer: string conversion failed\n");
+        return 1;
+    }
+    QTimer::singleShot(200, &app, &QApplication::quit);
+    return app.exec();
+}
