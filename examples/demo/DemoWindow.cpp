@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -132,13 +133,11 @@ bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
 
 QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area)
 {
-    // The command file's toolbars: the standard one at the top, the shape
-    // commands upright at the left.
-    auto* toolBar = new QToolBar(name, this);
-    toolBar->setObjectName(name);
-    toolBar->setOrientation(orientation);
-    toolBar->setIconSize(QSize(24, 24));
-    QMainWindow::addToolBar(area, toolBar);
+    // The command file's toolbars (the standard one at the top, the shape
+    // commands upright at the left) with icons a little larger than Qt's.
+    QToolBar* toolBar = KyMainWindowMDI::AddToolBar(name, orientation, area);
+    if (toolBar)
+        toolBar->setIconSize(QSize(24, 24));
     return toolBar;
 }
 
@@ -232,6 +231,24 @@ bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
 
     if (!picture.save(fileName))
         return false;
+
+    // Where the parts of the window lie in the picture, for tests that look
+    // at it: "part x y width height".
+    QTextStream out(stdout);
+    const QRect frame = frameGeometry();
+    auto report = [&](const QString& part, const QWidget* widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
+        out << part << ' ' << origin.x() << ' ' << origin.y() << ' ' << widget->width() << ' '
+            << widget->height() << '\n';
+    };
+    report(QStringLiteral("window"), this);
+    for (KyWindow3d* view : findChildren<KyWindow3d*>())
+        report(QStringLiteral("view"), view);
+    report(QStringLiteral("console"), findChild<QDockWidget*>(QStringLiteral("OutputDockWidget")));
+    report(QStringLiteral("testmanager"), m_TestManager);
+    out.flush();
     return drawn;
 }
 
