@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
@@ -122,6 +123,49 @@ struct KyFirstUse
 KyUiChecker::KyUiChecker(const QString& workingDirectory)
     : m_WorkingDirectory(workingDirectory)
 {
+}
+
+bool KyUiChecker::AddResourceList(const QString& qrcFile, QString& error)
+{
+    QFile file(qrcFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QDir base = QFileInfo(qrcFile).absoluteDir();
+    QXmlStreamReader xml(&file);
+    QString prefix;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("qresource")) {
+            prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+        } else if (xml.name() == QLatin1String("file")) {
+            const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+            const QString path = xml.readElementText().trimmed();
+            const QString name = QDir::cleanPath(QLatin1Char('/') + prefix + QLatin1Char('/')
+                                                 + (alias.isEmpty() ? path : alias));
+            m_ResourceFiles.insert(QLatin1Char(':') + name, base.absoluteFilePath(path));
+        }
+    }
+    if (xml.hasError()) {
+        error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString KyUiChecker::ResolveIcon(const QString& icon) const
+{
+    if (icon.startsWith(QLatin1Char(':'))) {
+        // The application's own resources, then the library's bundle.
+        const QString name = QLatin1Char(':') + QDir::cleanPath(QLatin1Char('/') + icon.mid(1));
+        return m_ResourceFiles.value(name, icon);
+    }
+    if (QDir::isRelativePath(icon) && !m_WorkingDirectory.isEmpty())
+        return QDir(m_WorkingDirectory).absoluteFilePath(icon);
+    return icon;
 }
 
 QStringList KyUiChecker::ViewCommandIds()
@@ -236,11 +280,8 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
         const QString icon = FromPlatform(record.GetIcon());
         if (!icon.isEmpty()) {
-            QString resolved = icon;
             const bool relative = !icon.startsWith(QLatin1Char(':')) && QDir::isRelativePath(icon);
-            if (relative && !m_WorkingDirectory.isEmpty())
-                resolved = QDir(m_WorkingDirectory).absoluteFilePath(icon);
-            if (QIcon(resolved).pixmap(QSize(32, 32)).isNull()) {
+            if (QIcon(ResolveIcon(icon)).pixmap(QSize(32, 32)).isNull()) {
                 QString message = QStringLiteral("icon %1 of %2 resolves to no image").arg(Quoted(icon), Quoted(id));
                 if (relative) {
                     const QString base = m_WorkingDirectory.isEmpty() ? QDir::currentPath()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,13 +30,21 @@ public:
     // which is what the shell itself does.
     explicit KyUiChecker(const QString& workingDirectory = QString());
 
+    // Makes the resources listed in a Qt resource list (.qrc) known, so that
+    // an application's own ":/..." icon paths are checked against the files
+    // the list compiles in. False, with a reason, when the list cannot be read.
+    bool AddResourceList(const QString& qrcFile, QString& error);
+
     Result Check(const QString& fileName, QList<KyUiFinding>& findings) const;
 
     // The ten view command ids the view toolbar looks for, in toolbar order.
     static QStringList ViewCommandIds();
 
 private:
+    QString ResolveIcon(const QString& icon) const;
+
     QString m_WorkingDirectory;
+    QHash<QString, QString> m_ResourceFiles; // ":/prefix/name" -> file on disk
 };
 
 } // namespace QtUi

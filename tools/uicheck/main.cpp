@@ -33,6 +33,11 @@ int main(int argc, char* argv[])
                                               "application is started from (default: the current folder)."),
                                QStringLiteral("dir"));
     parser.addOption(workdir);
+    QCommandLineOption qrc(QStringList{QStringLiteral("r"), QStringLiteral("qrc")},
+                           QStringLiteral("Check \":/...\" icon paths also against the application's resource "
+                                          "list <file.qrc> (may be given more than once)."),
+                           QStringLiteral("file.qrc"));
+    parser.addOption(qrc);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Command files to check."),
                                  QStringLiteral("file..."));
     parser.process(app);
@@ -45,6 +50,13 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     KyUiChecker checker(parser.value(workdir));
+    for (const QString& list : parser.values(qrc)) {
+        QString error;
+        if (!checker.AddResourceList(list, error)) {
+            QTextStream(stderr) << list << ": cannot be read: " << error << '\n';
+            return 2;
+        }
+    }
     int status = KyUiChecker::Clean;
     for (const QString& file : files) {
         QList<KyUiFinding> findings;
