@@ -22,8 +22,10 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QSet>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolBar>
 #include <QWindow>
 
@@ -147,6 +149,9 @@ void DemoWindow::CreateDockWindows()
 
     m_TestManager = new KyTestManagerPane(this);
     addDockWidget(Qt::LeftDockWidgetArea, m_TestManager);
+    // Categories open, so the cases are one double-click away.
+    if (auto* tree = m_TestManager->findChild<QTreeView*>())
+        tree->expandAll();
     // Beside the console's toggle, in the window menu the library made.
     if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(KyMainWindow::tr("&Window")))
         windowMenu->addAction(m_TestManager->toggleViewAction());

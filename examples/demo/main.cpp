@@ -122,8 +122,10 @@ int main(int argc, char* argv[])
     window.move(0, 0);
     window.show();
 
+    window.ShowMessage(QCoreApplication::translate(
+        "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));
     for (const QString& file : parser.positionalArguments())
-        window.OpenStlFile(QDir::current().absoluteFilePath(file));
+        window.OpenStlFile(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
 
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);

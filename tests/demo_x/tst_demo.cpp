@@ -106,7 +106,7 @@ void TestDemo::commandFileGivesEveryCommand()
     QStringList menus;
     for (QAction* action : m_Window->menuBar()->actions())
         menus.append(action->text());
-    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Shapes", "&Window", "&Help"}));
 }
 
 void TestDemo::toolBarsAndDocks()

@@ -14,8 +14,21 @@
 using Tarvo::QtUi::KyUiChecker;
 using Tarvo::QtUi::KyUiFinding;
 
+namespace {
+
+// Qt's own warnings about files it cannot read (icons, mostly) repeat what
+// the checker reports with file and line; only real errors get through.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << message << '\n';
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(QuietMessages);
     // Icons are loaded as the shell loads them, which needs a GUI application;
     // the checker never shows a window, so it needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
