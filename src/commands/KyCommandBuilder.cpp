@@ -21,6 +21,17 @@ QString FromPlatform(const std::string& text)
     return QString::fromUtf8(text.c_str());
 }
 
+// Qt reads a key name it does not know as Qt::Key_unknown instead of failing;
+// such a sequence would match stray unmapped keys, so it counts as unreadable.
+bool IsReadable(const QKeySequence& sequence)
+{
+    for (int index = 0; index < sequence.count(); ++index) {
+        if ((sequence[index] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown)
+            return false;
+    }
+    return !sequence.isEmpty();
+}
+
 } // namespace
 
 KyCommandBuilder::KyCommandBuilder() = default;
@@ -97,8 +108,11 @@ KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject*
     // toolTip() falls back to the text without mnemonics when the record has none.
     action->setStatusTip(action->toolTip());
     const QString shortcut = FromPlatform(command.GetShortCut());
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+    if (!shortcut.isEmpty()) {
+        const QKeySequence sequence = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+        if (IsReadable(sequence))
+            action->setShortcut(sequence);
+    }
     action->setCheckable(command.GetCheckable());
     return action;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <VelmoraAPI/TriangleMesh.h>
+
+namespace Tarvo {
+namespace API {
+
+struct TopoShapeData;
+
+// Turns exact shapes into triangle meshes whose facets stay within a chord
+// deviation (deflection) of the exact surface.
+class Tessellator
+{
+public:
+    // Segment counts are capped so that a tiny deflection cannot ask for an
+    // unbounded mesh; below the cap's resolution the facets are as fine as
+    // the cap allows.
+    static constexpr int MaxCylinderSegments = 2048;
+    static constexpr int MaxSphereSegments = 512;
+    static constexpr int MinSegments = 8;
+
+    static TriangleMesh Tessellate(const TopoShapeData& shape, float deflection);
+
+    // The number of equal segments of a full circle of that radius whose
+    // chords stay within deflection of the arc.
+    static int SegmentsFor(float radius, float deflection, int maxSegments);
+
+    // Feature edges of a triangle soup: boundary edges and edges whose
+    // facets meet at more than the given angle (degrees).
+    static void AddFeatureEdges(TriangleMesh& mesh, float angleDegrees);
+    // Flat normals from the facets where a mesh has none (or the wrong count).
+    static void FillFlatNormals(TriangleMesh& mesh);
+};
+
+} // namespace API
+} // namespace Tarvo

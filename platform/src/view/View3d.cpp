@@ -1,0 +1,162 @@
+#include <VelmoraAPI/View3d.h>
+
+#include "probe/Journal.h"
+#include "view/ViewState.h"
+
+namespace Tarvo {
+namespace API {
+
+View3d::View3d() = default;
+View3d::View3d(const View& view) : View(view) {}
+View3d::View3d(const View3d& other) = default;
+View3d& View3d::operator=(const View3d& other) = default;
+View3d::~View3d() = default;
+
+bool View3d::IsValid() const
+{
+    return m_State && m_State->valid;
+}
+
+void View3d::ShowCoordinateAxis(bool show)
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "ShowCoordinateAxis", {Journal::Text(show)});
+    if (m_State->showAxes != show) {
+        m_State->showAxes = show;
+        m_State->MarkChanged();
+    }
+}
+
+SceneManager View3d::GetSceneManager() const
+{
+    return SceneManager(m_State);
+}
+
+Renderer View3d::GetRenderer() const
+{
+    return m_State ? m_State->Snapshot() : Renderer();
+}
+
+bool View3d::IsNull() const
+{
+    return !m_State;
+}
+
+void View3d::OnDestroy()
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "OnDestroy");
+    m_State->Destroy();
+}
+
+void View3d::OnSize(int width, int height)
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "OnSize", {Journal::Text(width), Journal::Text(height)});
+    m_State->Resize(width, height);
+}
+
+void View3d::Redraw()
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "Redraw");
+    if (!m_State->valid)
+        return;
+    m_State->RenderIfChanged();
+    m_State->Present(m_State->presentRequested);
+    m_State->presentRequested = false;
+}
+
+void View3d::RequestDraw(bool immediate)
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "RequestDraw", {Journal::Text(immediate)});
+    m_State->RequestDraw(immediate);
+}
+
+void View3d::OnLButtonDown(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnLButtonDown", event);
+    state->LButtonDown(event);
+}
+
+void View3d::OnButtonUp(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnButtonUp", event);
+    state->ButtonUp(event);
+}
+
+void View3d::OnMouseMove(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnMouseMove", event);
+    state->MouseMove(event);
+}
+
+void View3d::OnRButtonDown(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnRButtonDown", event);
+    state->RButtonDown(event);
+}
+
+void View3d::OnMButtonDown(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnMButtonDown", event);
+    state->MButtonDown(event);
+}
+
+void View3d::OnMouseWheel(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnMouseWheel", event);
+    state->MouseWheel(event);
+}
+
+void View3d::OnKeyDown(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnKeyDown", event);
+    state->KeyDown(event);
+}
+
+void View3d::OnKeyUp(const InputEvent& event)
+{
+    std::shared_ptr<ViewState> state = m_State;
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, "OnKeyUp", event);
+}
+
+void View3d::OnTimer(bool force)
+{
+    if (!m_State)
+        return;
+    Journal::Instance().Record(m_State->id, "OnTimer", {Journal::Text(force)});
+    m_State->Tick(force);
+}
+
+} // namespace API
+} // namespace Tarvo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <VelmoraAPI/InputEvent.h>
+#include <VelmoraAPI/Renderer.h>
+#include <VelmoraAPI/SceneNode.h>
+#include <VelmoraAPI/TopoShape.h>
+#include <VelmoraAPI/Vector2.h>
+
+#include "view/Camera.h"
+#include "view/FrameBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tarvo {
+namespace API {
+
+class X11Presenter;
+
+// Everything a view is: shared by all handles to it and released with the
+// last one.
+struct ViewState
+{
+    enum class Drag { None, Orbit, Pan, Rectangle };
+    enum class Pending { None, Pick, ZoomByRect };
+
+    ViewState(int viewId, long nativeWindow, int width, int height, bool created);
+    ~ViewState();
+    ViewState(const ViewState&) = delete;
+    ViewState& operator=(const ViewState&) = delete;
+
+    const int id;
+    const long window;
+    bool valid;                 // created and not destroyed
+    int width;                  // size as the shell gives it (logical pixels)
+    int height;
+    bool showAxes = false;
+    std::vector<SceneNode> nodes;
+    Camera camera;
+
+    // Drawing.
+    FrameBuffer frame;
+    bool dirty = true;          // the frame no longer shows the view
+    bool presentRequested = false;
+    std::uint64_t seenNodeRevision = 0;
+    std::uint64_t framesRendered = 0;
+    std::uint64_t framesPresented = 0;
+    std::uint64_t renderedSerial = 0;   // serial of the frame last rendered
+    std::uint64_t presentedSerial = 0;  // serial of the frame last put into the window
+    int sizeChecks = 0;                 // ticks left on which to re-read the window size
+    std::unique_ptr<X11Presenter> presenter;
+
+    // Interaction.
+    Drag drag = Drag::None;
+    Pending pending = Pending::None;
+    Vector2 dragStart;
+    Vector2 dragLast;
+
+    // Scene.
+    void AddNode(const SceneNode& node);
+    void RemoveNode(const SceneNode& node);
+    SceneNode FindNode(int nodeId) const;
+    int NextFreeNodeId() const;
+    // Adds a mesh made from the shape with a fresh id and a colour of its own.
+    int AddShapeNode(const TopoShape& shape);
+    bool SceneBounds(Vector3& lo, Vector3& hi) const;
+
+    // Drawing.
+    void MarkChanged() { dirty = true; }
+    int FrameWidth() const;
+    int FrameHeight() const;
+    bool RenderIfChanged();
+    void Present(bool evenIfShown);
+    void RequestDraw(bool immediate);
+    // Re-reads the native window's pixel size; a change makes the frame stale.
+    void RefreshRealSize();
+    void Resize(int newWidth, int newHeight);
+    void Tick(bool force);
+    void Destroy();
+    Renderer Snapshot() const;
+    // Maps a position from the shell (logical pixels) to frame pixels.
+    Vector2 ToFrame(const Vector2& position) const;
+
+    // Input.
+    void LButtonDown(const InputEvent& event);
+    void MButtonDown(const InputEvent& event);
+    void RButtonDown(const InputEvent& event);
+    void ButtonUp(const InputEvent& event);
+    void MouseMove(const InputEvent& event);
+    void MouseWheel(const InputEvent& event);
+    void KeyDown(const InputEvent& event);
+
+    // Commands.
+    bool Execute(const std::string& command, const std::string& parameters);
+    bool StandardView(const std::string& command);
+    bool ShapeCommand(const std::string& command, const std::string& parameters);
+    bool Expression(const std::string& text);
+    void ZoomToRectangle(const Vector2& a, const Vector2& b);
+    void ZoomToFit();
+    bool Pick(const Vector2& framePosition, std::set<int>& ids);
+    Vector3 PointUnder(const Vector2& framePosition);
+};
+
+} // namespace API
+} // namespace Tarvo

@@ -1,0 +1,278 @@
+#include <VelmoraAPI/UiCommandManager.h>
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tarvo::API;
+
+namespace {
+
+const char* const GoodFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!-- the demo's commands -->\n"
+    "<UiCommands>\n"
+    "  <ToolBar Name=\"View\" Orientation=\"Vertical\" DockArea=\"LeftToolBarArea\"/>\n"
+    "  <ToolBar Name=\"lower\" Orientation=\"vertical\" DockArea=\"lefttoolbararea\"/>\n"
+    "  <Command Id=\"New\" UiName=\"&amp;New\" Tooltip=\"New document\" Icon=\":/res/new.png\"\n"
+    "           ShortCut=\"Ctrl+N\" MenuBar=\"&amp;File\" ToolBar=\"File\"/>\n"
+    "  <Command Id=\"-\" MenuBar=\"&amp;File\"/>\n"
+    "  <Command Id=\"Grid\" UiName=\"Gitter \xC3\xB6" "ffnen \xE2\x80\xA6\" Checkable=\"true\" MenuBar=\" View \"/>\n"
+    "  <Command Id=\"\" UiName=\"empty id\"/>\n"
+    "  <Command Id=\"New\" UiName=\"second New\" Checkable=\"false\"/>\n"
+    "  <Command Id=\"--\" Unknown=\"ignored\"/>\n"
+    "</UiCommands>\n";
+
+class CommandFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_Dir = VelmoraTest::ScratchDirectory(); }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        return VelmoraTest::WriteFile(m_Dir / name, bytes);
+    }
+
+    std::filesystem::path m_Dir;
+};
+
+TEST_F(CommandFileTest, ReadsRecordsInFileOrderWithValuesVerbatim)
+{
+    UiCommandManager manager;
+    std::string path = Write("good.xml", GoodFile);
+    ASSERT_TRUE(manager.LoadFromFile(path)) << manager.GetLastError();
+    EXPECT_EQ(manager.GetLastError(), "");
+    EXPECT_EQ(manager.GetFileName(), path);
+    ASSERT_EQ(manager.GetUiCommandCount(), 6);
+
+    UiCommand first = manager.GetUiCommand(0);
+    EXPECT_TRUE(first.IsValid());
+    EXPECT_EQ(first.GetId(), "New");
+    EXPECT_EQ(first.GetUiName(), "&New");
+    EXPECT_EQ(first.GetTooltip(), "New document");
+    EXPECT_EQ(first.GetIcon(), ":/res/new.png");
+    EXPECT_EQ(first.GetShortCut(), "Ctrl+N");
+    EXPECT_EQ(first.GetMenuBar(), "&File");
+    EXPECT_EQ(first.GetToolBar(), "File");
+    EXPECT_FALSE(first.GetCheckable());
+    EXPECT_EQ(first.GetLine(), 6);
+
+    UiCommand separator = manager.GetUiCommand(1);
+    EXPECT_EQ(separator.GetId(), "-");
+    EXPECT_EQ(separator.GetMenuBar(), "&File");
+    EXPECT_EQ(separator.GetUiName(), "");
+    EXPECT_EQ(separator.GetLine(), 8);
+
+    UiCommand grid = manager.GetUiCommand(2);
+    EXPECT_EQ(grid.GetUiName(), "Gitter \xC3\xB6" "ffnen \xE2\x80\xA6");
+    EXPECT_TRUE(grid.GetCheckable());
+    EXPECT_EQ(grid.GetMenuBar(), " View ");  // no trimming
+
+    EXPECT_EQ(manager.GetUiCommand(3).GetId(), "");
+    EXPECT_EQ(manager.GetUiCommand(3).GetUiName(), "empty id");
+    EXPECT_EQ(manager.GetUiCommand(5).GetId(), "--");
+    EXPECT_FALSE(manager.GetUiCommand(6).IsValid());
+    EXPECT_FALSE(manager.GetUiCommand(-1).IsValid());
+    EXPECT_EQ(manager.GetUiCommand(6).GetLine(), 0);
+
+    // The first record of an id; separators are not commands.
+    EXPECT_EQ(manager.FindUiCommand("New").GetUiName(), "&New");
+    EXPECT_EQ(manager.FindUiCommand("").GetUiName(), "empty id");
+    EXPECT_FALSE(manager.FindUiCommand("-").IsValid());
+    EXPECT_FALSE(manager.FindUiCommand("new").IsValid());
+
+    UiToolBar view = manager.FindUiToolBar("View");
+    ASSERT_TRUE(view.IsValid());
+    EXPECT_EQ(view.GetOrientation(), "Vertical");
+    EXPECT_EQ(view.GetDockArea(), "LeftToolBarArea");
+    EXPECT_EQ(view.GetLine(), 4);
+    UiToolBar lower = manager.FindUiToolBar("lower");
+    EXPECT_EQ(lower.GetOrientation(), "vertical");
+    EXPECT_EQ(lower.GetDockArea(), "lefttoolbararea");
+    EXPECT_FALSE(manager.FindUiToolBar("File").IsValid());
+    EXPECT_FALSE(manager.FindUiToolBar("view").IsValid());
+    EXPECT_EQ(manager.GetUiToolBars().size(), 2u);
+}
+
+TEST_F(CommandFileTest, EmptyRootAndByteOrderMarkAndCrLf)
+{
+    UiCommandManager manager;
+    EXPECT_TRUE(manager.LoadFromFile(Write("empty-root.xml", "<UiCommands/>")));
+    EXPECT_EQ(manager.GetUiCommandCount(), 0);
+
+    std::string crlf = "\xEF\xBB\xBF<UiCommands>\r\n\r\n  <Command Id=\"A\"/>\r\n</UiCommands>\r\n";
+    ASSERT_TRUE(manager.LoadFromFile(Write("bom-crlf.xml", crlf))) << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 1);
+    EXPECT_EQ(manager.GetUiCommand(0).GetLine(), 3);
+}
+
+TEST_F(CommandFileTest, ReloadReplacesRecordsAndCopiesShareThem)
+{
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("a.xml", GoodFile)));
+    UiCommandManager copy(manager);
+    ASSERT_TRUE(manager.LoadFromFile(Write("b.xml", "<UiCommands><Command Id=\"Only\"/></UiCommands>")));
+    EXPECT_EQ(manager.GetUiCommandCount(), 1);
+    EXPECT_EQ(manager.GetUiCommand(0).GetId(), "Only");
+    EXPECT_FALSE(manager.FindUiCommand("New").IsValid());
+    EXPECT_FALSE(manager.FindUiToolBar("View").IsValid());
+    EXPECT_EQ(copy.GetUiCommandCount(), 1);
+
+    // A record handed out before the reload stays readable.
+    ASSERT_TRUE(manager.LoadFromFile(Write("c.xml", GoodFile)));
+    UiCommand held = manager.GetUiCommand(0);
+    ASSERT_FALSE(manager.LoadFromFile(Write("d.xml", "<UiCommands><Command/></UiCommands>")));
+    EXPECT_EQ(held.GetId(), "New");
+}
+
+struct BadFile
+{
+    const char* name;
+    std::string bytes;  // written to the file; unused for "missing"
+    int line;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadFile& bad)
+{
+    return out << bad.name;
+}
+
+class BadCommandFileTest : public ::testing::TestWithParam<BadFile>
+{
+};
+
+TEST_P(BadCommandFileTest, FailsWithFileLineAndReasonAndKeepsNoRecords)
+{
+    const BadFile& bad = GetParam();
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    std::string path = (dir / "bad.xml").string();
+    if (std::string(bad.name) == "directory")
+        std::filesystem::create_directory(path);
+    else if (std::string(bad.name) != "missing")
+        VelmoraTest::WriteFile(path, bad.bytes);
+
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(VelmoraTest::WriteFile(dir / "good.xml", GoodFile)));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.LoadFromFile(path));
+    std::string stderrText = ::testing::internal::GetCapturedStderr();
+
+    std::string expectedStart = path + ":" + std::to_string(bad.line) + ": ";
+    std::string error = manager.GetLastError();
+    EXPECT_EQ(error.substr(0, expectedStart.size()), expectedStart) << error;
+    EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
+    EXPECT_EQ(stderrText, error + "\n");
+    EXPECT_EQ(manager.GetFileName(), path);
+    EXPECT_EQ(manager.GetUiCommandCount(), 0);
+    EXPECT_FALSE(manager.GetUiCommand(0).IsValid());
+    EXPECT_FALSE(manager.FindUiCommand("New").IsValid());
+    EXPECT_FALSE(manager.FindUiToolBar("View").IsValid());
+    EXPECT_TRUE(manager.GetUiToolBars().empty());
+}
+
+std::string Utf16(const std::string& ascii, bool bom)
+{
+    std::string bytes = bom ? std::string("\xFF\xFE", 2) : std::string();
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string Huge(std::size_t size)
+{
+    return "<UiCommands>\n<Command Id=\"A\"/>\n<Command Id=\"B\" Tooltip=\"" + std::string(size, 'x') +
+           "\"/>\n</UiCommands>\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadCommandFileTest,
+    ::testing::Values(
+        BadFile{"missing", "", 0, "cannot open the file"},
+        BadFile{"directory", "", 0, "directory"},
+        BadFile{"empty", "", 0, "the file is empty"},
+        BadFile{"blank", "  \n\t\n", 0, "the file is empty"},
+        BadFile{"unclosed", "<UiCommands>\n  <Command Id=\"A\"/>\n  <Command Id=\"B\"\n", 3, "malformed XML"},
+        BadFile{"mismatched", "<UiCommands>\n<Command Id=\"A\">\n</UiCommands>\n", 3, "malformed XML"},
+        BadFile{"not xml", "just some text\n", 1, "malformed XML"},
+        BadFile{"missing id", "<UiCommands>\n<Command Id=\"A\"/>\n\n<Command UiName=\"no id\"/>\n</UiCommands>", 4,
+                "no Id attribute"},
+        BadFile{"utf16 bom", Utf16("<UiCommands/>", true), 1, "UTF-16"},
+        BadFile{"utf16 no bom", Utf16("<UiCommands/>", false), 1, "NUL byte"},
+        BadFile{"declared latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<UiCommands/>", 1,
+                "declares the encoding \"ISO-8859-1\""},
+        BadFile{"latin1 byte", "<UiCommands>\n<Command Id=\"A\"/>\n<Command Id=\"\xD6" "ffnen\"/>\n</UiCommands>", 3,
+                "invalid UTF-8 byte 0xD6"},
+        BadFile{"overlong", "<UiCommands>\n<Command Id=\"\xC0\xAF\"/>\n</UiCommands>", 2, "invalid UTF-8"},
+        BadFile{"surrogate", "<UiCommands>\n\n<Command Id=\"\xED\xA0\x80\"/>\n</UiCommands>", 3, "invalid UTF-8"},
+        BadFile{"truncated sequence", "<UiCommands>\n<Command Id=\"A\"/></UiCommands>\n\xE2\x82", 3, "invalid UTF-8"},
+        BadFile{"surrogate reference", "<UiCommands>\n<Command Id=\"&#xD800;\"/>\n</UiCommands>", 2,
+                "character reference"},
+        BadFile{"huge attribute", Huge(1024 * 1024), 3, "attribute Tooltip is 1048576 bytes long (at most 65536)"},
+        BadFile{"one byte too long", Huge(65537), 3, "at most 65536"},
+        BadFile{"wrong root", "<Commands>\n<Command Id=\"A\"/>\n</Commands>", 1, "expected <UiCommands>"},
+        BadFile{"unknown element", "<UiCommands>\n<Command Id=\"A\"/>\n<Comand Id=\"B\"/>\n</UiCommands>", 3,
+                "unknown element <Comand>"},
+        BadFile{"nested element", "<UiCommands>\n<Command Id=\"A\">\n<Command Id=\"B\"/>\n</Command>\n</UiCommands>", 3,
+                "has no content"},
+        BadFile{"text", "<UiCommands>\n<Command Id=\"A\"/>\nstray\n</UiCommands>", 3, "unexpected text"},
+        BadFile{"duplicate attribute", "<UiCommands>\n<Command Id=\"A\" Id=\"B\"/>\n</UiCommands>", 2,
+                "attribute Id is given twice"},
+        BadFile{"bad checkable", "<UiCommands>\n<Command Id=\"A\" Checkable=\"True\"/>\n</UiCommands>", 2,
+                "Checkable is \"True\""},
+        BadFile{"toolbar without name", "<UiCommands>\n<ToolBar Orientation=\"Vertical\"/>\n</UiCommands>", 2,
+                "no Name attribute"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return name;
+    });
+
+TEST_F(CommandFileTest, AttributeOfExactlyTheLimitLoads)
+{
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("limit.xml", Huge(65536)))) << manager.GetLastError();
+    EXPECT_EQ(manager.GetUiCommand(1).GetTooltip().size(), 65536u);
+}
+
+TEST_F(CommandFileTest, TenMegabyteFileLoadsWithRightLines)
+{
+    std::string text = "<UiCommands>\n";
+    int records = 0;
+    while (text.size() < 10u * 1024u * 1024u) {
+        text += "  <Command Id=\"Cmd" + std::to_string(records) +
+                "\" UiName=\"Command number " + std::to_string(records) +
+                "\" Tooltip=\"A tooltip that is long enough to make the file grow quickly\" MenuBar=\"Menu" +
+                std::to_string(records % 20) + "\"/>\n";
+        ++records;
+    }
+    text += "</UiCommands>\n";
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("big.xml", text))) << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), records);
+    EXPECT_EQ(manager.GetUiCommand(records - 1).GetLine(), records + 1);
+    UiCommand last = manager.FindUiCommand("Cmd" + std::to_string(records - 1));
+    EXPECT_EQ(last.GetUiName(), "Command number " + std::to_string(records - 1));
+}
+
+TEST_F(CommandFileTest, FileLargerThanTheLimitIsRefused)
+{
+    std::string path = (m_Dir / "too-big.xml").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<UiCommands>";
+        out.seekp(64 * 1024 * 1024 + 10);
+        out << "</UiCommands>";
+    }
+    UiCommandManager manager;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.LoadFromFile(path));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(manager.GetLastError(), path + ":0: the file is larger than 64 MiB");
+}
+
+} // namespace
