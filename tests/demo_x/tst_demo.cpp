@@ -46,6 +46,12 @@ QString LastConsoleLine(Demo::DemoWindow& window)
     return list && list->count() ? list->item(list->count() - 1)->text() : QString();
 }
 
+// The MDI window's override is protected; the main window's interface is public.
+KyWindow3d* ActiveView(Demo::DemoWindow& window)
+{
+    return static_cast<KyMainWindow&>(window).GetActiveView();
+}
+
 int SceneSize(KyWindow3d* view)
 {
     return view->GetView().GetSceneManager().GetNodeCount();
@@ -141,12 +147,12 @@ void TestDemo::toolBarsAndDocks()
 void TestDemo::openWithoutCurrentTabMakesOne()
 {
     // Right after start the start page is current: there is no view.
-    QVERIFY(!m_Window->GetActiveView());
+    QVERIFY(!ActiveView(*m_Window));
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs + 1);
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("bracket.stl"));
     QCOMPARE(SceneSize(view), 1);
@@ -156,14 +162,14 @@ void TestDemo::openWithoutCurrentTabMakesOne()
 void TestDemo::openIntoTheCurrentTab()
 {
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), view);
+    QCOMPARE(ActiveView(*m_Window), view);
     QCOMPARE(SceneSize(view), 2);
 }
 
@@ -196,12 +202,12 @@ void TestDemo::damagedFileChangesNothing()
 
     if (withTab)
         QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* before = m_Window->GetActiveView();
+    KyWindow3d* before = ActiveView(*m_Window);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(!m_Window->OpenStlFile(name));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), before);
+    QCOMPARE(ActiveView(*m_Window), before);
     if (before)
         QCOMPARE(SceneSize(before), 0);
     const QString message = LastConsoleLine(*m_Window);
