@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -73,6 +75,8 @@ private slots:
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void themeCommands();
+    void shapeCommandPromptsOnTheConsole();
+    void expressionsOnTheConsole();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -222,6 +226,50 @@ void TestDemo::themeCommands()
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("DarkTheme"), QString()));
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("rgb(50,50,50)")));
     QVERIFY(!qApp->styleSheet().contains(QStringLiteral("QToolButton#execCommand")));
+}
+
+namespace {
+
+// Types a line into the console and presses Enter.
+void Type(Demo::DemoWindow& window, const QString& line)
+{
+    auto* input = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(input);
+    input->setFocus();
+    QTest::keyClicks(input, line);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+} // namespace
+
+void TestDemo::shapeCommandPromptsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    auto* list = m_Window->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+
+    // The command waits for its answer in a nested loop; the answer is typed
+    // from inside it.
+    QString prompt;
+    QTimer::singleShot(50, this, [&] {
+        prompt = list->item(list->count() - 1)->text();
+        Type(*m_Window, QStringLiteral("40 20 10"));
+    });
+    Type(*m_Window, QStringLiteral("Box"));
+
+    QVERIFY2(prompt.startsWith(QStringLiteral("---> Box size")), qPrintable(prompt));
+    QCOMPARE(SceneSize(view), 1);
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Box added")), qPrintable(LastConsoleLine(*m_Window)));
+}
+
+void TestDemo::expressionsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    Type(*m_Window, QStringLiteral("x = 6 * 7"));
+    Type(*m_Window, QStringLiteral("x / 2"));
+    QVERIFY2(LastConsoleLine(*m_Window).contains(QStringLiteral("21")), qPrintable(LastConsoleLine(*m_Window)));
 }
 
 QTEST_MAIN(TestDemo)
