@@ -1,5 +1,6 @@
 #include <KyApp.h>
 #include <KyEventListener.h>
+#include <KyFrameWindow.h>
 #include <KyMainWindow.h>
 
 #include <VelmoraAPI/Probe.h>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,6 +90,7 @@ class TestEventListener : public QObject
 private slots:
     void initTestCase();
     void listenerSlots();
+    void frameWindowIsTopLevelListener();
     void openCancelled();
     void openChosenComesBackLocal8Bit();
     void saveIgnoresItsSecondArgument_data();
@@ -118,6 +121,18 @@ void TestEventListener::listenerSlots()
         QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&copy));
     }
     QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&listener));
+}
+
+void TestEventListener::frameWindowIsTopLevelListener()
+{
+    QWidget owner;
+    Tarvo::QtUi::KyFrameWindow<QMainWindow> frame(&owner);
+    // The parent is not passed on: the frame is always a top-level window.
+    QCOMPARE(frame.parentWidget(), static_cast<QWidget*>(nullptr));
+    QVERIFY(frame.isWindow());
+    QCOMPARE(frame.GetWidget(), static_cast<QWidget*>(&frame));
+    QCOMPARE(frame.metaObject(), &QMainWindow::staticMetaObject);
+    QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&frame));
 }
 
 void TestEventListener::openCancelled()
