@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +48,12 @@ QString LastConsoleLine(Demo::DemoWindow& window)
     return list && list->count() ? list->item(list->count() - 1)->text() : QString();
 }
 
+// The MDI window's override is protected; the main window's interface is public.
+KyWindow3d* ActiveView(Demo::DemoWindow& window)
+{
+    return static_cast<KyMainWindow&>(window).GetActiveView();
+}
+
 int SceneSize(KyWindow3d* view)
 {
     return view->GetView().GetSceneManager().GetNodeCount();
@@ -67,6 +75,8 @@ private slots:
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void themeCommands();
+    void shapeCommandPromptsOnTheConsole();
+    void expressionsOnTheConsole();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -141,12 +151,12 @@ void TestDemo::toolBarsAndDocks()
 void TestDemo::openWithoutCurrentTabMakesOne()
 {
     // Right after start the start page is current: there is no view.
-    QVERIFY(!m_Window->GetActiveView());
+    QVERIFY(!ActiveView(*m_Window));
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs + 1);
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("bracket.stl"));
     QCOMPARE(SceneSize(view), 1);
@@ -156,14 +166,14 @@ void TestDemo::openWithoutCurrentTabMakesOne()
 void TestDemo::openIntoTheCurrentTab()
 {
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), view);
+    QCOMPARE(ActiveView(*m_Window), view);
     QCOMPARE(SceneSize(view), 2);
 }
 
@@ -196,12 +206,12 @@ void TestDemo::damagedFileChangesNothing()
 
     if (withTab)
         QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* before = m_Window->GetActiveView();
+    KyWindow3d* before = ActiveView(*m_Window);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(!m_Window->OpenStlFile(name));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), before);
+    QCOMPARE(ActiveView(*m_Window), before);
     if (before)
         QCOMPARE(SceneSize(before), 0);
     const QString message = LastConsoleLine(*m_Window);
@@ -216,6 +226,50 @@ void TestDemo::themeCommands()
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("DarkTheme"), QString()));
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("rgb(50,50,50)")));
     QVERIFY(!qApp->styleSheet().contains(QStringLiteral("QToolButton#execCommand")));
+}
+
+namespace {
+
+// Types a line into the console and presses Enter.
+void Type(Demo::DemoWindow& window, const QString& line)
+{
+    auto* input = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(input);
+    input->setFocus();
+    QTest::keyClicks(input, line);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+} // namespace
+
+void TestDemo::shapeCommandPromptsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    auto* list = m_Window->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+
+    // The command waits for its answer in a nested loop; the answer is typed
+    // from inside it.
+    QString prompt;
+    QTimer::singleShot(50, this, [&] {
+        prompt = list->item(list->count() - 1)->text();
+        Type(*m_Window, QStringLiteral("40 20 10"));
+    });
+    Type(*m_Window, QStringLiteral("Box"));
+
+    QVERIFY2(prompt.startsWith(QStringLiteral("---> Box size")), qPrintable(prompt));
+    QCOMPARE(SceneSize(view), 1);
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Box added")), qPrintable(LastConsoleLine(*m_Window)));
+}
+
+void TestDemo::expressionsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    Type(*m_Window, QStringLiteral("x = 6 * 7"));
+    Type(*m_Window, QStringLiteral("x / 2"));
+    QVERIFY2(LastConsoleLine(*m_Window).contains(QStringLiteral("21")), qPrintable(LastConsoleLine(*m_Window)));
 }
 
 QTEST_MAIN(TestDemo)

@@ -218,6 +218,9 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
     KyNameRegister menus(QStringLiteral("menu"));
     KyNameRegister toolBars(QStringLiteral("toolbar"));
+    // The shell adds its own window menu for the console toggle; a file menu
+    // of the same name in another case would stand beside it.
+    menus.Add(QStringLiteral("&Window"), 0, findings);
     QHash<QString, int> idLines;
     QHash<QString, KyFirstUse> shortcuts;
     QHash<QString, int> toolBarsNamedByCommands;
@@ -293,10 +296,6 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
             }
         }
     }
-
-    // The shell adds its own window menu for the console toggle; a file menu
-    // of the same name in another case would stand beside it.
-    menus.Add(QStringLiteral("&Window"), 0, findings);
 
     QHash<QString, int> recordLines;
     for (const API::UiToolBar& record : manager.GetUiToolBars()) {
