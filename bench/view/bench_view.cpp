@@ -63,7 +63,7 @@ double MoveCost(QWidget* widget, int moves)
         timer.start();
         for (int i = 0; i < moves; ++i) {
             const QPointF position(40 + (i % 97) * 3, 30 + (i % 89) * 3);
-            QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+            QMouseEvent event(QEvent::MouseMove, position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + position, Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
             QApplication::sendEvent(widget, &event);
         }

@@ -165,7 +165,10 @@ void TestMdi::newAddsViewTabs()
     // Parameters are ignored: one "New" is one tab.
     QVERIFY(f.Base().ExecuteCommand(QStringLiteral("New"), QStringLiteral("two tabs please")));
     QCOMPARE(f.area->subWindowList().size(), 2);
+    // A new tab is shown maximised (the area keeps only the current tab so).
+    QVERIFY(f.area->subWindowList().last()->isMaximized());
     QVERIFY(f.Base().ExecuteCommand(QStringLiteral("New"), QString()));
+    QVERIFY(f.area->subWindowList().last()->isMaximized());
     const QList<QMdiSubWindow*> tabs = f.area->subWindowList();
     QCOMPARE(tabs.size(), 3);
 
@@ -176,7 +179,6 @@ void TestMdi::newAddsViewTabs()
     QVERIFY(Probe::ViewId(first->GetView()) != Probe::ViewId(second->GetView()));
     for (int tab = 1; tab < 3; ++tab) {
         QCOMPARE(tabs[tab]->windowTitle(), QStringLiteral("{3D}"));
-        QVERIFY(tabs[tab]->isMaximized());
         // Each view carries its own toolbar of the ten view commands.
         KyWindow3d* view = f.View(tab);
         const QList<QToolBar*> toolBars = view->findChildren<QToolBar*>();

@@ -29,6 +29,13 @@ void NextEventLoopPass()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A main window with its status bar, shown, as InitializeWindow leaves it.
+void ShowWithStatusBar(KyMainWindow& window)
+{
+    window.statusBar();
+    window.show();
+}
+
 QList<QProgressBar*> Bars(KyMainWindow& window)
 {
     return window.statusBar()->findChildren<QProgressBar*>();
@@ -61,7 +68,7 @@ void TestWaitCursor::cleanup()
 void TestWaitCursor::showsCursorAndBar()
 {
     KyMainWindow window;
-    window.show();
+    ShowWithStatusBar(window);
     {
         KyWaitCursor wait;
         QVERIFY(WaitCursorShown());
@@ -88,7 +95,7 @@ void TestWaitCursor::showsCursorAndBar()
 void TestWaitCursor::nested()
 {
     KyMainWindow window;
-    window.show();
+    ShowWithStatusBar(window);
     auto outer = std::make_unique<KyWaitCursor>();
     QCOMPARE(Bars(window).size(), 1);
     QPointer<QProgressBar> outerBar = Bars(window)[0];
@@ -118,7 +125,7 @@ void TestWaitCursor::nested()
 void TestWaitCursor::barGoesWithNextEventLoopPass()
 {
     KyMainWindow window;
-    window.show();
+    ShowWithStatusBar(window);
     QPointer<QProgressBar> bar;
     {
         KyWaitCursor wait;
@@ -166,7 +173,7 @@ void TestWaitCursor::mainWindowGoneFirst()
 void TestWaitCursor::copyAssignment()
 {
     KyMainWindow window;
-    window.show();
+    ShowWithStatusBar(window);
     auto target = std::make_unique<KyWaitCursor>();
     QPointer<QProgressBar> targetBar = Bars(window).value(0);
     auto source = std::make_unique<KyWaitCursor>();

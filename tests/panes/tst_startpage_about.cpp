@@ -118,7 +118,7 @@ void TestStartPageAbout::startPageForm()
     }
 
     // Shown, the page offers one button: Open.
-    page.show();
+    area.show();
     QVERIFY(openButton->isVisible());
     QVERIFY(!newButton->isVisible());
     QVERIFY(label->height() <= 200);
@@ -145,7 +145,7 @@ void TestStartPageAbout::openWithoutHandlerDoesNothing()
     KyMainWindow window;
     QMdiArea area;
     KyStartPage page(&area);
-    page.show();
+    area.show();
     QPushButton* open = page.findChild<QPushButton*>(QStringLiteral("openButton"));
     QTest::mouseClick(open, Qt::LeftButton);
     QVERIFY(page.isVisible());
@@ -228,11 +228,11 @@ void TestStartPageAbout::aboutHeaderIsShown()
     const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage header(QStringLiteral(":/res/dialog/about_header.png"));
     QVERIFY(!header.isNull());
-    // Away from the panel's frame the header is drawn as it is.
+    // The header is drawn as it is, inside the panel's 1-pixel frame.
     int compared = 0;
-    for (int y = 4; y < 80; y += 4)
-        for (int x = 4; x < 430; x += 4) {
-            QCOMPARE(shown.pixel(x, y), header.pixel(x, y) | 0xff000000u);
+    for (int y = 2; y < 82; y += 2)
+        for (int x = 2; x < 434; x += 2) {
+            QCOMPARE(shown.pixel(x + 1, y + 1), header.pixel(x, y) | 0xff000000u);
             ++compared;
         }
     QVERIFY(compared > 1000);

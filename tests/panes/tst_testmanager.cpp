@@ -276,7 +276,9 @@ struct PaneFixture
     }
     void DoubleClick(const QModelIndex& index)
     {
+        // As the window system delivers it: a click, then the double-click event.
         const QPoint at = tree->visualRect(index).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 };

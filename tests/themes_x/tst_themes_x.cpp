@@ -105,12 +105,6 @@ void TestThemesX::theme()
     window.InitializeWindow(QStringLiteral("Tarvo - %1").arg(name), MdiCommandFile());
     auto* pane = new KyTestManagerPane(&window);
     window.addDockWidget(Qt::LeftDockWidgetArea, pane);
-    KyMainWindow& base = window;
-    QVERIFY(base.ExecuteCommand(QStringLiteral("New"), QString()));
-    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
-    QVERIFY(area);
-    area->setActiveSubWindow(area->subWindowList().last());
-    QVERIFY(base.GetActiveView());
 
     QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("treeView"));
     QVERIFY(tree);
@@ -123,6 +117,14 @@ void TestThemesX::theme()
     window.setGeometry(40, 40, 1100, 760);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The user opens a view tab.
+    KyMainWindow& base = window;
+    QVERIFY(base.ExecuteCommand(QStringLiteral("New"), QString()));
+    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+    QVERIFY(area);
+    area->setActiveSubWindow(area->subWindowList().last());
+    QVERIFY(base.GetActiveView());
     QTest::qWait(600);  // styles settle, the view draws a few frames
 
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -131,6 +133,9 @@ void TestThemesX::theme()
     const QString folder = QStringLiteral(VELMORA_BINARY_DIR "/tests/themes_x");
     QDir().mkpath(folder);
     QVERIFY(shot.save(folder + QStringLiteral("/%1.png").arg(name)));
+
+    // The view tab fills the area.
+    QCOMPARE(area->subWindowList().last()->size(), area->viewport()->size());
 
     // Status bar: its empty middle in the theme's colour.
     QStatusBar* bar = window.statusBar();

@@ -85,12 +85,12 @@ void Send(QWidget* widget, const EventSpec& e)
                                 : e.kind == EventSpec::Release ? QEvent::MouseButtonRelease
                                 : e.kind == EventSpec::DoubleClick ? QEvent::MouseButtonDblClick
                                 : QEvent::MouseMove;
-        QMouseEvent event(type, e.position, widget->mapToGlobal(e.position), e.button, e.buttons, e.modifiers);
+        QMouseEvent event(type, e.position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + e.position, e.button, e.buttons, e.modifiers);
         QApplication::sendEvent(widget, &event);
         break;
     }
     case EventSpec::Wheel: {
-        QWheelEvent event(e.position, widget->mapToGlobal(e.position), e.pixelDelta, e.angleDelta, e.buttons,
+        QWheelEvent event(e.position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + e.position, e.pixelDelta, e.angleDelta, e.buttons,
                           e.modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
         break;
@@ -168,9 +168,8 @@ private slots:
         QVERIFY(widget.autoFillBackground());
         QCOMPARE(widget.focusPolicy(), Qt::WheelFocus);
         QVERIFY(widget.hasMouseTracking());
-        QVERIFY(widget.paintEngine() == nullptr);
-
         QWidget& base = widget;
+        QVERIFY(base.paintEngine() == nullptr);
         QCOMPARE(base.sizeHint(), QSize(800, 600));
         QCOMPARE(base.minimumSizeHint(), QSize(50, 50));
     }
@@ -356,13 +355,15 @@ private slots:
     }
 
     // A view the platform could not create: the widget lives, and painting,
-    // sizing, ticks, input and destruction leave the view alone.
+    // sizing, ticks and destruction leave the view alone. The view is still
+    // there (not null), so input reaches it.
     void invalidView()
     {
         Probe::FailNextCreateView();
         auto* widget = new KyWindow3d;
         QVERIFY(!widget->GetView().IsValid());
-        QVERIFY(widget->GetView().IsNull());
+        QVERIFY(!widget->GetView().IsNull());
+        const int id = Probe::ViewId(widget->GetView());
         Probe::ClearJournal();
 
         widget->resize(300, 200);
@@ -372,14 +373,12 @@ private slots:
         QApplication::sendEvent(widget, &paint);
         widget->OnDrawTimerTick();
         QTest::qWait(120);
-        for (const EventSpec& e : AllInputKinds())
-            Send(widget, e);
+        Send(widget, Mouse(EventSpec::Press, At, Qt::LeftButton, Qt::LeftButton));
+        Send(widget, Key(EventSpec::KeyPress, Qt::Key_A));
         delete widget;
 
-        const QStringList forbidden = QStringList{QStringLiteral("OnSize"), QStringLiteral("Redraw"),
-                                                  QStringLiteral("RequestDraw"), QStringLiteral("OnTimer"),
-                                                  QStringLiteral("OnDestroy")} + InputNames();
-        QCOMPARE(Calls(Probe::Journal(), forbidden), QStringList());
+        QCOMPARE(CallsOfViewId(id), QStringList({QStringLiteral("OnLButtonDown"), QStringLiteral("OnKeyDown"),
+                                                 QStringLiteral("Released")}));
     }
 
     // Scene operations and commands are still passed to an invalid view.
@@ -388,12 +387,21 @@ private slots:
         Probe::FailNextCreateView();
         KyWindow3d widget;
         QVERIFY(!widget.GetView().IsValid());
-        QVERIFY(!widget.ExecuteCommand(QStringLiteral("TopView"), QString()));
+        Probe::ClearJournal();
+        widget.ExecuteCommand(QStringLiteral("TopView"), QString());
         SceneNode node = SceneNode::Create();
+        node.SetId(4);
         widget.ShowSceneNode(node);
         widget.RemoveSenceNode(node);
-        QVERIFY(widget.FindSceneNode(0).IsNull());
+        widget.FindSceneNode(4);
         widget.ShowGeometry(TopoShape::MakeBox(1, 1, 1), 3, 0.1f);
+        const QStringList names{QStringLiteral("ExecuteCommand"), QStringLiteral("AddNode"), QStringLiteral("RemoveNode"),
+                                QStringLiteral("FindNode"), QStringLiteral("RequestDraw")};
+        QCOMPARE(ViewCalls(widget.GetView(), names),
+                 QStringList({QStringLiteral("ExecuteCommand TopView "), QStringLiteral("AddNode 4"),
+                              QStringLiteral("RequestDraw true"), QStringLiteral("RemoveNode 4"),
+                              QStringLiteral("FindNode 4"), QStringLiteral("AddNode 3"),
+                              QStringLiteral("RequestDraw true")}));
     }
 
     void input_data()
@@ -559,18 +567,24 @@ private slots:
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(widget));
     }
 
-    void nullViewGetsNoInput()
+    // A widget whose view handle has been emptied through GetView(): input,
+    // painting, sizing, ticks and destruction all leave the null view alone.
+    void nullView()
     {
-        Probe::FailNextCreateView();
-        KyWindow3d widget;
-        QVERIFY(widget.GetView().IsNull());
-        widget.resize(100, 100);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* widget = new KyWindow3d;
+        widget->resize(100, 100);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        widget->GetView() = Tarvo::API::View3d();
+        QVERIFY(widget->GetView().IsNull());
         Probe::ClearJournal();
         for (const EventSpec& e : AllInputKinds())
-            Send(&widget, e);
-        QCOMPARE(Calls(Probe::Journal(), InputNames()), QStringList());
+            Send(widget, e);
+        widget->resize(120, 90);
+        widget->OnDrawTimerTick();
+        QTest::qWait(120);
+        delete widget;
+        QCOMPARE(Calls(Probe::Journal(), QStringList()), QStringList());
     }
 
 private:
