@@ -140,7 +140,7 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
     view->ShowGeometry(shape, m_NextNodeId++, 0.0f);
     view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
     m_LastFolder = QFileInfo(fileName).absolutePath();
-    ShowMessage(tr("Opened %1").arg(QDir::toNativeSeparators(fileName)));
+    ShowMessage(tr("Opened %1").arg(QFileInfo(fileName).fileName()));
     return true;
 }
 
