@@ -7,6 +7,7 @@
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
+#include <KyTestCaseModel.h>
 #include <KyTestManagerPane.h>
 #include <KyWindow3d.h>
 
@@ -21,12 +22,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyTestCaseModel;
 using Tarvo::QtUi::KyTestManagerPane;
 using Tarvo::QtUi::KyWindow3d;
 
@@ -77,6 +80,7 @@ private slots:
     void themeCommands();
     void shapeCommandPromptsOnTheConsole();
     void expressionsOnTheConsole();
+    void demoTestCaseRunsOnTheCurrentTab();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -86,6 +90,7 @@ private:
 void TestDemo::init()
 {
     KyMainWindow::InitializeApplication(QStringLiteral("velmora-demo.cfg"));
+    Demo::DemoWindow::RegisterTestCases();
     m_Window = new Demo::DemoWindow;
     m_Window->InitializeWindow(QStringLiteral("Demo"), CommandFileFromAppDir());
     m_Window->show();
@@ -270,6 +275,22 @@ void TestDemo::expressionsOnTheConsole()
     Type(*m_Window, QStringLiteral("x = 6 * 7"));
     Type(*m_Window, QStringLiteral("x / 2"));
     QVERIFY2(LastConsoleLine(*m_Window).contains(QStringLiteral("21")), qPrintable(LastConsoleLine(*m_Window)));
+}
+
+void TestDemo::demoTestCaseRunsOnTheCurrentTab()
+{
+    auto* model = m_Window->findChild<KyTestCaseModel*>();
+    QVERIFY(model);
+    const QList<QStandardItem*> found = model->findItems(QStringLiteral("Box, cylinder and sphere"),
+                                                         Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0]->parent()->text(), QStringLiteral("Demo"));
+
+    // Nothing to run it on while the start page is current.
+    QVERIFY(!model->Run(found[0]->index()));
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    QVERIFY(model->Run(found[0]->index()));
+    QCOMPARE(SceneSize(ActiveView(*m_Window)), 3);
 }
 
 QTEST_MAIN(TestDemo)

@@ -241,9 +241,10 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         if (id == QLatin1String("-"))
             continue;
 
-        if (id.isEmpty()) {
+        const QString bare = id.trimmed();
+        if (bare.isEmpty()) {
             findings.append({line, QStringLiteral("command record without an id")});
-        } else if (id.trimmed().count(QLatin1Char('-')) == id.trimmed().size()) {
+        } else if (bare.count(QLatin1Char('-')) == bare.size()) {
             findings.append({line, QStringLiteral("id %1 is not a separator (only \"-\" is): it makes an action")
                                        .arg(Quoted(id))});
         }
