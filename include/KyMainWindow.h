@@ -66,6 +66,12 @@ public:
     void OnDebugWarning(const std::string& text) override;
     void OnMousePositionChanged(const Tarvo::API::Vector3& position) override;
 
+    // The output console made by CreateDockWindows, or null; the prompt road
+    // answers at once when there is none.
+    KyOutputDockPane* GetOutputPane() const { return m_OutputPane; }
+    // The cursor-position label made by CreateStatusBar, or null.
+    QLabel* GetPositionLabel() const { return m_PositionLabel; }
+
 private slots:
     void execute(const QString& commandId, const QString& params);
 

@@ -1,0 +1,94 @@
+#include <KyEventListener.h>
+
+#include <KyApp.h>
+#include <KyMainWindow.h>
+
+#include "KyEventLoop.h"
+
+#include <VelmoraAPI/GlobalInstance.h>
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QString>
+
+namespace Tarvo {
+namespace QtUi {
+
+namespace {
+
+QString FromPlatform(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str());
+}
+
+} // namespace
+
+KyEventListener::KyEventListener() : API::EventListener()
+{
+}
+
+KyEventListener::KyEventListener(const KyEventListener& other) : API::EventListener(other)
+{
+}
+
+KyEventListener& KyEventListener::operator=(const KyEventListener& other)
+{
+    API::EventListener::operator=(other);
+    return *this;
+}
+
+KyEventListener::~KyEventListener() = default;
+
+std::string KyEventListener::OnGetOpenFileName(const std::string& title, const std::string& filter)
+{
+    const QString name = QFileDialog::getOpenFileName(GetWidget(), FromPlatform(title), QString(),
+                                                      FromPlatform(filter), nullptr, QFileDialog::Options());
+    if (name.isEmpty())
+        return std::string();
+    return KyApp::ToString(name);
+}
+
+std::string KyEventListener::OnGetSaveFileName(const std::string& title, const std::string& second,
+                                               const std::string& filter)
+{
+    // The second argument is the platform's business; the dialog opens with no preset name.
+    (void)second;
+    const QString name = QFileDialog::getSaveFileName(GetWidget(), FromPlatform(title), QString(),
+                                                      FromPlatform(filter), nullptr, QFileDialog::Options());
+    if (name.isEmpty())
+        return std::string();
+    return KyApp::ToString(name);
+}
+
+int KyEventListener::OnExecuteEventLoop(int loopId)
+{
+    return KyEventLoopRegistry::Instance().Execute(loopId);
+}
+
+void KyEventListener::OnExitLoopEvent(int loopId, int code)
+{
+    KyEventLoopRegistry::Instance().Exit(loopId, code);
+}
+
+std::string KyEventListener::OnGetInput(const std::string& prompt, int option, int loopId)
+{
+    // Guarded: the wait runs any command, the window's destruction included.
+    QPointer<KyMainWindow> window = KyMainWindow::Instance();
+    // Nobody could ever answer: waiting would block the platform until Qt quits.
+    if (!window || !window->GetOutputPane())
+        return std::string();
+
+    window->WantInput(FromPlatform(prompt), option, loopId);
+    API::GlobalInstance::application.WaitForEventLoop(loopId);
+    if (!window)
+        return std::string();
+    return KyApp::ToString(window->GetInput());
+}
+
+QWidget* KyEventListener::GetWidget()
+{
+    return nullptr;
+}
+
+} // namespace QtUi
+} // namespace Tarvo

@@ -1,0 +1,131 @@
+#include <KyMainWindow.h>
+
+#include <KyWindow3d.h>
+
+#include "panes/KyOutputDockPane.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace Tarvo {
+namespace QtUi {
+
+KyMainWindow* KyMainWindow::s_MainWindow = nullptr;
+
+KyMainWindow::KyMainWindow()
+    : KyFrameWindow<QMainWindow>(nullptr), m_Title(), m_OutputPane(nullptr), m_PositionLabel(nullptr)
+{
+    s_MainWindow = this;
+}
+
+KyMainWindow::~KyMainWindow()
+{
+    // Nothing may reach a destroyed window through Instance().
+    if (s_MainWindow == this)
+        s_MainWindow = nullptr;
+}
+
+KyMainWindow* KyMainWindow::Instance()
+{
+    return s_MainWindow;
+}
+
+void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
+{
+    m_Title = title;
+    setWindowTitle(title);
+    setUnifiedTitleAndToolBarOnMac(true);
+
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + uiFile;
+    if (!m_CommandBuilder.InitializeCommands(path)) {
+        // Shown as it stands, untranslated; the window is built all the same.
+        QMessageBox::warning(this, QStringLiteral("Critical Error"), QStringLiteral("Failed to load User interface"),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+    }
+
+    CreateStatusBar();
+    CreateDockWindows();
+    if (QWidget* central = CreateCentralWidget())
+        setCentralWidget(central);
+    OnInitilizedUI();
+}
+
+QMenu* KyMainWindow::AddMenu(const QString& title)
+{
+    return menuBar()->addMenu(title);
+}
+
+QToolBar* KyMainWindow::AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area)
+{
+    QToolBar* toolBar = new QToolBar(name, this);
+    toolBar->setObjectName(name);
+    toolBar->setOrientation(orientation);
+    QMainWindow::addToolBar(area, toolBar);
+    return toolBar;
+}
+
+void KyMainWindow::WantInput(const QString& prompt, int option, long loopId)
+{
+    if (m_OutputPane)
+        m_OutputPane->WantInput(prompt, option, loopId);
+}
+
+QString KyMainWindow::GetInput() const
+{
+    if (m_OutputPane)
+        return m_OutputPane->GetInput();
+    return QString();
+}
+
+QWidget* KyMainWindow::CreateCentralWidget()
+{
+    KyWindow3d* view = new KyWindow3d(this);
+    Create3dViewToolBar(view);
+    return view;
+}
+
+void KyMainWindow::CreateStatusBar()
+{
+    m_PositionLabel = new QLabel(QStringLiteral("X:0, Y:0, Z:0"), statusBar());
+    statusBar()->addPermanentWidget(m_PositionLabel, 0);
+}
+
+void KyMainWindow::CreateDockWindows()
+{
+    m_OutputPane = new KyOutputDockPane(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_OutputPane);
+    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window")))
+        windowMenu->addAction(m_OutputPane->toggleViewAction());
+}
+
+KyWindow3d* KyMainWindow::GetActiveView()
+{
+    return dynamic_cast<KyWindow3d*>(centralWidget());
+}
+
+void KyMainWindow::OnInitilizedUI()
+{
+}
+
+void KyMainWindow::OnDebugWarning(const std::string& text)
+{
+    if (m_OutputPane)
+        m_OutputPane->OnDebugWarning(QString::fromUtf8(text.c_str()));
+}
+
+void KyMainWindow::OnMousePositionChanged(const API::Vector3& position)
+{
+    // A report that comes before the status bar exists has nowhere to go.
+    if (!m_PositionLabel)
+        return;
+    m_PositionLabel->setText(QString::asprintf("%g, %g, %g", static_cast<double>(position.x),
+                                               static_cast<double>(position.y), static_cast<double>(position.z)));
+}
+
+} // namespace QtUi
+} // namespace Tarvo

@@ -1,0 +1,304 @@
+#include <KyMainWindow.h>
+
+#include "mainwindow/TestSupport.h"
+#include "panes/KyOutputDockPane.h"
+#include "ui_OutputDockWidget.h"
+
+#include <VelmoraAPI/Probe.h>
+
+#include <QAction>
+#include <QScrollBar>
+#include <QtTest>
+
+using Tarvo::API::Probe;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyOutputDockPane;
+using TestSupport::FixtureUiFile;
+using TestSupport::RecordingWindow;
+
+namespace {
+
+QStringList Items(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result << list->item(row)->text();
+    return result;
+}
+
+void Type(KyOutputDockPane* pane, const QString& line)
+{
+    QLineEdit* edit = pane->GetForm()->lineEdit;
+    edit->setText(line);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A console window without a view, so that nothing but the console writes
+// into the list and every command that is not built in is refused.
+struct Console
+{
+    RecordingWindow window;
+    KyOutputDockPane* pane = nullptr;
+    QListWidget* list = nullptr;
+
+    Console()
+    {
+        window.withCentralView = false;
+        window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+        pane = window.GetOutputPane();
+        list = pane->GetForm()->listWidget;
+    }
+};
+
+} // namespace
+
+class TestConsole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formRecord();
+    void idleLines_data();
+    void idleLines();
+    void clearEmptiesTheList();
+    void executeButtonActsOnPress();
+    void promptingLines_data();
+    void promptingLines();
+    void getInputWithoutAnswer();
+    void warnings();
+    void scrolling();
+    void expressionsReachThePlatform();
+};
+
+void TestConsole::formRecord()
+{
+    KyMainWindow window;
+    KyOutputDockPane pane(&window);
+    const Ui::OutputDockWidget* form = pane.GetForm();
+    QCOMPARE(pane.objectName(), QStringLiteral("OutputDockWidget"));
+    QCOMPARE(pane.windowTitle(), QStringLiteral("Output"));
+    QCOMPARE(pane.toggleViewAction()->text(), QStringLiteral("Output"));
+    QCOMPARE(pane.parentWidget(), static_cast<QWidget*>(&window));
+    QCOMPARE(pane.size(), QSize(657, 174));
+    QCOMPARE(pane.maximumSize(), QSize(524287, 400));
+    QCOMPARE(pane.baseSize(), QSize(0, 100));
+    QCOMPARE(pane.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    QCOMPARE(pane.sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
+    QCOMPARE(pane.metaObject()->className(), "Tarvo::QtUi::KyOutputDockPane");
+
+    QCOMPARE(pane.widget(), form->dockWidgetContents);
+    QCOMPARE(form->dockWidgetContents->objectName(), QStringLiteral("dockWidgetContents"));
+    QCOMPARE(form->dockWidgetContents->layout(), static_cast<QLayout*>(form->horizontalLayout));
+    QCOMPARE(form->horizontalLayout->objectName(), QStringLiteral("horizontalLayout"));
+    QCOMPARE(form->horizontalLayout->spacing(), 2);
+    QCOMPARE(form->horizontalLayout->contentsMargins(), QMargins(2, 2, 2, 2));
+    QCOMPARE(form->horizontalLayout->count(), 1);
+    QCOMPARE(form->horizontalLayout->itemAt(0)->layout(), static_cast<QLayout*>(form->verticalLayout_5));
+
+    QCOMPARE(form->verticalLayout_5->objectName(), QStringLiteral("verticalLayout_5"));
+    QCOMPARE(form->verticalLayout_5->spacing(), 1);
+    QCOMPARE(form->verticalLayout_5->sizeConstraint(), QLayout::SetDefaultConstraint);
+    QCOMPARE(form->verticalLayout_5->count(), 2);
+    QCOMPARE(form->verticalLayout_5->itemAt(0)->widget(), static_cast<QWidget*>(form->listWidget));
+    QCOMPARE(form->verticalLayout_5->itemAt(1)->layout(), static_cast<QLayout*>(form->horizontalLayout_2));
+
+    QCOMPARE(form->listWidget->objectName(), QStringLiteral("listWidget"));
+    QCOMPARE(form->listWidget->baseSize(), QSize(0, 200));
+    QCOMPARE(form->horizontalLayout_2->objectName(), QStringLiteral("horizontalLayout_2"));
+    QCOMPARE(form->horizontalLayout_2->spacing(), 1);
+    QCOMPARE(form->horizontalLayout_2->sizeConstraint(), QLayout::SetFixedSize);
+    QCOMPARE(form->horizontalLayout_2->count(), 3);
+    QCOMPARE(form->horizontalLayout_2->itemAt(0)->widget(), static_cast<QWidget*>(form->label));
+    QCOMPARE(form->horizontalLayout_2->itemAt(1)->widget(), static_cast<QWidget*>(form->lineEdit));
+    QCOMPARE(form->horizontalLayout_2->itemAt(2)->widget(), static_cast<QWidget*>(form->execCommand));
+    for (QLayout* layout : {static_cast<QLayout*>(form->horizontalLayout), static_cast<QLayout*>(form->verticalLayout_5),
+                            static_cast<QLayout*>(form->horizontalLayout_2)}) {
+        auto* box = qobject_cast<QBoxLayout*>(layout);
+        for (int index = 0; index < box->count(); ++index) {
+            QCOMPARE(box->stretch(index), 0);
+            QCOMPARE(int(box->itemAt(index)->alignment()), 0);
+        }
+    }
+
+    QCOMPARE(form->label->objectName(), QStringLiteral("label"));
+    QCOMPARE(form->label->text(), QStringLiteral("Input:"));
+    QCOMPARE(form->lineEdit->objectName(), QStringLiteral("lineEdit"));
+    QCOMPARE(form->lineEdit->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(form->lineEdit->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+    QCOMPARE(form->execCommand->objectName(), QStringLiteral("execCommand"));
+    QCOMPARE(form->execCommand->maximumSize(), QSize(40, 16777215));
+    QCOMPARE(form->execCommand->text(), QStringLiteral(">"));
+    QCOMPARE(form->execCommand->toolTip(), QStringLiteral("Execute"));
+    QCOMPARE(form->execCommand->statusTip(), QStringLiteral("Execute the command."));
+    for (QWidget* widget : {static_cast<QWidget*>(form->listWidget), static_cast<QWidget*>(form->label),
+                            static_cast<QWidget*>(form->lineEdit), static_cast<QWidget*>(form->execCommand)})
+        QCOMPARE(widget->parentWidget(), form->dockWidgetContents);
+    QCOMPARE(pane.GetLoopId(), 0L);
+}
+
+void TestConsole::idleLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("handlers");
+    QTest::newRow("built-in Open") << "Open" << QStringList{">> Open"} << QStringList{"Open|"}
+                                   << QStringList{"OnOpenDocument"};
+    QTest::newRow("expression retried as expr") << "x = 1" << QStringList{">> x = 1"}
+                                                << QStringList{"x = 1|", "expr|x = 1"} << QStringList{};
+    QTest::newRow("capital Clear") << "Clear" << QStringList{">> Clear"} << QStringList{"Clear|", "expr|Clear"}
+                                   << QStringList{};
+    QTest::newRow("clear and a blank") << "clear " << QStringList{">> clear "}
+                                       << QStringList{"clear |", "expr|clear "} << QStringList{};
+    QTest::newRow("blanks are a line") << "   " << QStringList{">>    "} << QStringList{"   |", "expr|   "}
+                                       << QStringList{};
+    QTest::newRow("empty line") << "" << QStringList{} << QStringList{} << QStringList{};
+}
+
+void TestConsole::idleLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, handlers);
+    Console console;
+    Type(console.pane, line);
+    QCOMPARE(Items(console.list), items);
+    QCOMPARE(console.window.commands, commands);
+    QCOMPARE(console.window.handlers, handlers);
+    QCOMPARE(console.pane->GetForm()->lineEdit->text(), QString());
+    QCOMPARE(console.pane->GetLoopId(), 0L);
+}
+
+void TestConsole::clearEmptiesTheList()
+{
+    Console console;
+    Type(console.pane, QStringLiteral("Open"));
+    console.pane->OnDebugWarning(QStringLiteral("warning"));
+    QCOMPARE(console.list->count(), 2);
+    Type(console.pane, QStringLiteral("clear"));
+    QCOMPARE(console.list->count(), 0);
+    QCOMPARE(console.window.commands, QStringList{QStringLiteral("Open|")});
+    QCOMPARE(console.pane->GetForm()->lineEdit->text(), QString());
+}
+
+void TestConsole::executeButtonActsOnPress()
+{
+    Console console;
+    QToolButton* button = console.pane->GetForm()->execCommand;
+    console.pane->GetForm()->lineEdit->setText(QStringLiteral("Save"));
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(console.window.commands, QStringList{QStringLiteral("Save|")});
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(console.window.commands.size(), 1);
+    QCOMPARE(Items(console.list), QStringList{QStringLiteral(">> Save")});
+}
+
+void TestConsole::promptingLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("answer") << "42" << QStringList{"---> Width?", "       42"} << true;
+    QTest::newRow("capital Clear is an answer") << "Clear" << QStringList{"---> Width?", "       Clear"} << true;
+    QTest::newRow("clear and a blank is an answer") << "clear " << QStringList{"---> Width?", "       clear "}
+                                                    << true;
+    QTest::newRow("built-in id is an answer") << "Open" << QStringList{"---> Width?", "       Open"} << true;
+    QTest::newRow("clear keeps the prompt") << "clear" << QStringList{} << false;
+    QTest::newRow("empty line") << "" << QStringList{"---> Width?"} << false;
+}
+
+// The console's half of a prompt, with the loop id of a wait that is not
+// running: the pane asks the platform to end it, which finds nothing to end.
+void TestConsole::promptingLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, items);
+    QFETCH(bool, answered);
+    Console console;
+    Probe::SetRecording(true);
+    console.pane->WantInput(QStringLiteral("Width?"), 3, 77);
+    QCOMPARE(console.pane->GetLoopId(), 77L);
+    QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Width?"));
+    Probe::ClearJournal();
+    Type(console.pane, line);
+    QCOMPARE(Items(console.list), items);
+    QVERIFY(console.window.commands.isEmpty());
+    QCOMPARE(TestSupport::ApplicationCalls().contains(QStringLiteral("ExitEventLoop")), answered);
+    // Entering an answer does not leave prompt mode; collecting it does.
+    QCOMPARE(console.pane->GetLoopId(), 77L);
+    QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Width?"));
+    QCOMPARE(console.window.GetInput(), answered ? line : QString());
+    QCOMPARE(console.pane->GetLoopId(), 0L);
+    QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
+    QCOMPARE(console.window.GetInput(), QString());
+    Probe::SetRecording(false);
+}
+
+void TestConsole::getInputWithoutAnswer()
+{
+    Console console;
+    console.pane->WantInput(QStringLiteral("Name?"), 0, 5);
+    QCOMPARE(console.pane->GetInput(), QString());
+    QCOMPARE(console.pane->GetLoopId(), 0L);
+    QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
+    Type(console.pane, QStringLiteral("Undo"));
+    QCOMPARE(console.window.handlers, QStringList{QStringLiteral("OnUndo")});
+}
+
+void TestConsole::warnings()
+{
+    Console console;
+    console.pane->OnDebugWarning(QStringLiteral("first line\nsecond line"));
+    Probe::TriggerDebugWarning("from the platform\r\nwith CRLF");
+    QCOMPARE(Items(console.list), (QStringList{"first line\nsecond line", "from the platform\r\nwith CRLF"}));
+}
+
+void TestConsole::scrolling()
+{
+    Console console;
+    console.window.resize(700, 500);
+    console.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&console.window));
+    QScrollBar* bar = console.list->verticalScrollBar();
+    for (int index = 0; index < 60; ++index)
+        console.pane->OnDebugWarning(QStringLiteral("warning %1").arg(index));
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    console.list->scrollToTop();
+    QCOMPARE(bar->value(), 0);
+    console.pane->WantInput(QStringLiteral("Height?"), 0, 12);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(console.list->item(console.list->count() - 1)->text(), QStringLiteral("---> Height?"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(console.pane->GetForm()->lineEdit));
+
+    Type(console.pane, QStringLiteral("7"));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(console.list->item(console.list->count() - 1)->text(), QStringLiteral("       7"));
+    QCOMPARE(console.window.GetInput(), QStringLiteral("7"));
+
+    // An executed line scrolls to the bottom as well.
+    console.list->scrollToTop();
+    Type(console.pane, QStringLiteral("Redo"));
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+// With a view, a refused line reaches the platform's expression evaluator.
+void TestConsole::expressionsReachThePlatform()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    Type(pane, QStringLiteral("x = 21"));
+    Type(pane, QStringLiteral("x * 2"));
+    QCOMPARE(window.commands, (QStringList{"x = 21|", "expr|x = 21", "x * 2|", "expr|x * 2"}));
+    const QStringList items = Items(pane->GetForm()->listWidget);
+    QVERIFY2(items.contains(QStringLiteral(">> x * 2")), qPrintable(items.join(QLatin1Char('/'))));
+    QVERIFY2(items.last().contains(QStringLiteral("42")), qPrintable(items.join(QLatin1Char('/'))));
+}
+
+QTEST_MAIN(TestConsole)
+#include "tst_console.moc"

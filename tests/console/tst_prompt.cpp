@@ -1,0 +1,289 @@
+#include <KyAction.h>
+#include <KyApp.h>
+#include <KyEventListener.h>
+#include <KyMainWindow.h>
+
+#include "core/KyEventLoop.h"
+#include "mainwindow/TestSupport.h"
+#include "panes/KyOutputDockPane.h"
+#include "ui_OutputDockWidget.h"
+
+#include <VelmoraAPI/Probe.h>
+
+#include <QTimer>
+#include <QtTest>
+
+using Tarvo::API::Probe;
+using Tarvo::QtUi::KyAction;
+using Tarvo::QtUi::KyApp;
+using Tarvo::QtUi::KyEventListener;
+using Tarvo::QtUi::KyEventLoopRegistry;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyOutputDockPane;
+using TestSupport::ApplicationCalls;
+using TestSupport::FixtureUiFile;
+using TestSupport::RecordingWindow;
+
+namespace {
+
+QStringList Items(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result << list->item(row)->text();
+    return result;
+}
+
+void Type(KyOutputDockPane* pane, const QString& line)
+{
+    QLineEdit* edit = pane->GetForm()->lineEdit;
+    edit->setFocus();
+    edit->clear();
+    // QTest types Latin-1 keys only; other text goes in as an input method would put it.
+    bool latin1 = true;
+    for (QChar c : line)
+        latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1)
+        QTest::keyClicks(edit, line);
+    else
+        edit->insert(line);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+KyAction* FileAction(KyMainWindow& window, const QString& id)
+{
+    for (KyAction* action : window.findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (action->GetCommandId() == id && !action->associatedWidgets().isEmpty())
+            return action;
+    }
+    return nullptr;
+}
+
+// Ends a wait that nothing else ended, so that a faulty build fails instead of hanging.
+struct Watchdog
+{
+    bool fired = false;
+    QTimer timer;
+    Watchdog()
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            fired = true;
+            KyEventLoopRegistry::Instance().Clear();
+        });
+        timer.start(10000);
+    }
+};
+
+} // namespace
+
+class TestPrompt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typedAnswerReachesThePlatform_data();
+    void typedAnswerReachesThePlatform();
+    void clearWhilePrompting();
+    void laterLineBeforeCollectionReplacesTheAnswer();
+    void menuCommandEndsTheWait();
+    void nestedPrompts();
+    void withoutConsoleAnswersAtOnce();
+    void withoutMainWindowAnswersAtOnce();
+    void windowDestroyedDuringTheWait();
+};
+
+void TestPrompt::init()
+{
+    Probe::SetRecording(true);
+    Probe::ClearJournal();
+}
+
+void TestPrompt::cleanup()
+{
+    Probe::SetRecording(false);
+}
+
+void TestPrompt::typedAnswerReachesThePlatform_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("option");
+    QTest::newRow("number") << "42" << 0;
+    QTest::newRow("blanks kept") << "  3 4  " << 7;
+    QTest::newRow("non-ascii") << QStringLiteral("Größe ü") << -2;
+    QTest::newRow("capital Clear") << "Clear" << 1;
+}
+
+void TestPrompt::typedAnswerReachesThePlatform()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, option);
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Watchdog watchdog;
+
+    QString labelDuringPrompt;
+    QStringList itemsDuringPrompt;
+    long loopDuringPrompt = 0;
+    QTimer::singleShot(0, [&] {
+        labelDuringPrompt = pane->GetForm()->label->text();
+        itemsDuringPrompt = Items(pane->GetForm()->listWidget);
+        loopDuringPrompt = pane->GetLoopId();
+        Type(pane, answer);
+    });
+    const std::string result = Probe::TriggerGetInput("Width of the box:", option);
+
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(result, KyApp::ToString(answer));
+    QCOMPARE(QString::fromLocal8Bit(result.c_str()), answer);
+    QCOMPARE(window.options, QList<int>{option});
+    QCOMPARE(labelDuringPrompt, QStringLiteral("Width of the box:"));
+    QCOMPARE(itemsDuringPrompt, QStringList{QStringLiteral("---> Width of the box:")});
+    QVERIFY(loopDuringPrompt != 0);
+    QCOMPARE(Items(pane->GetForm()->listWidget),
+             (QStringList{QStringLiteral("---> Width of the box:"), QStringLiteral("       ") + answer}));
+    QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QVERIFY(window.commands.isEmpty());
+    const QStringList calls = ApplicationCalls();
+    QCOMPARE(calls.count(QStringLiteral("WaitForEventLoop")), 1);
+    QCOMPARE(calls.count(QStringLiteral("ExitEventLoop")), 1);
+    QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
+
+    // Back to idle: the next line is a command.
+    Type(pane, QStringLiteral("Undo"));
+    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnUndo")});
+}
+
+void TestPrompt::clearWhilePrompting()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    Watchdog watchdog;
+    long loopAfterClear = 0;
+    QTimer::singleShot(0, [&] {
+        Type(pane, QStringLiteral("clear"));
+        loopAfterClear = pane->GetLoopId();
+        QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("5")); });
+    });
+    const std::string result = Probe::TriggerGetInput("Radius?", 0);
+    QVERIFY(!watchdog.fired);
+    QVERIFY(loopAfterClear != 0);
+    QCOMPARE(result, std::string("5"));
+    QCOMPARE(Items(pane->GetForm()->listWidget), QStringList{QStringLiteral("       5")});
+}
+
+void TestPrompt::laterLineBeforeCollectionReplacesTheAnswer()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    Watchdog watchdog;
+    QTimer::singleShot(0, [&] {
+        Type(pane, QStringLiteral("first"));
+        Type(pane, QStringLiteral("second"));
+    });
+    const std::string result = Probe::TriggerGetInput("Name?", 0);
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(result, std::string("second"));
+    QCOMPARE(Items(pane->GetForm()->listWidget),
+             (QStringList{"---> Name?", "       first", "       second"}));
+    QVERIFY(window.commands.isEmpty());
+    QCOMPARE(ApplicationCalls().count(QStringLiteral("ExitEventLoop")), 2);
+}
+
+// A menu command given while the console prompts ends the wait with an
+// empty answer, and the console goes back to idle.
+void TestPrompt::menuCommandEndsTheWait()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    KyAction* open = FileAction(window, QStringLiteral("Open"));
+    QVERIFY(open);
+    Watchdog watchdog;
+    QTimer::singleShot(0, [&] { open->trigger(); });
+    const std::string result = Probe::TriggerGetInput("Depth?", 0);
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(result, std::string());
+    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnOpenDocument")});
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
+    QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
+    Type(pane, QStringLiteral("Redo"));
+    QCOMPARE(window.handlers, (QStringList{"OnOpenDocument", "OnRedo"}));
+}
+
+// A prompt raised while another waits: the console answers the newer one;
+// collecting that answer leaves prompt mode, so the next line is a command,
+// whose dispatch ends the older wait with an empty answer instead of leaving
+// it waiting for ever.
+void TestPrompt::nestedPrompts()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    Watchdog watchdog;
+    std::string inner = "unset";
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("inner")); });
+        inner = Probe::TriggerGetInput("Inner?", 0);
+        QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("Redo")); });
+    });
+    const std::string outer = Probe::TriggerGetInput("Outer?", 0);
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(inner, std::string("inner"));
+    QCOMPARE(outer, std::string());
+    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnRedo")});
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
+}
+
+void TestPrompt::withoutConsoleAnswersAtOnce()
+{
+    RecordingWindow window;
+    window.withConsole = false;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    Probe::ClearJournal();
+    Watchdog watchdog;
+    QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string());
+    QVERIFY(!watchdog.fired);
+    QVERIFY(!ApplicationCalls().contains(QStringLiteral("WaitForEventLoop")));
+    QVERIFY(window.options.isEmpty());
+}
+
+void TestPrompt::withoutMainWindowAnswersAtOnce()
+{
+    QCOMPARE(KyMainWindow::Instance(), static_cast<KyMainWindow*>(nullptr));
+    KyEventListener listener;
+    QCOMPARE(Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&listener));
+    Watchdog watchdog;
+    QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string());
+    QVERIFY(!watchdog.fired);
+    QVERIFY(!ApplicationCalls().contains(QStringLiteral("WaitForEventLoop")));
+}
+
+void TestPrompt::windowDestroyedDuringTheWait()
+{
+    auto* window = new RecordingWindow;
+    window->InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    Watchdog watchdog;
+    QTimer::singleShot(0, [&] {
+        delete window;
+        window = nullptr;
+        KyEventLoopRegistry::Instance().Clear();
+    });
+    QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string());
+    QVERIFY(!watchdog.fired);
+    QVERIFY(!window);
+    QCOMPARE(KyMainWindow::Instance(), static_cast<KyMainWindow*>(nullptr));
+}
+
+QTEST_MAIN(TestPrompt)
+#include "tst_prompt.moc"

@@ -1,0 +1,101 @@
+// The shared library's boundary: exactly the public classes are exported,
+// with the process-wide main window pointer as data; internal classes
+// (console, loops, start page, About dialog) are not.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+class TestExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exportedClassesAreExactlyThePublicOnes();
+    void mainWindowPointerIsData();
+    void internalClassesStayHidden_data();
+    void internalClassesStayHidden();
+
+private:
+    QStringList m_Symbols;  // "type name" lines of defined dynamic symbols
+};
+
+void TestExports::initTestCase()
+{
+    QProcess nm;
+    nm.start(QStringLiteral(VELMORA_NM), {QStringLiteral("-DC"), QStringLiteral("--defined-only"),
+                                          QStringLiteral(VELMORA_SHELL_LIBRARY)});
+    QVERIFY(nm.waitForFinished(60000));
+    QCOMPARE(nm.exitCode(), 0);
+    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        // "<address> <type> <name>"
+        const int first = line.indexOf(QLatin1Char(' '));
+        if (first < 0)
+            continue;
+        m_Symbols << line.mid(first + 1);
+    }
+    QVERIFY(m_Symbols.size() > 50);
+}
+
+void TestExports::exportedClassesAreExactlyThePublicOnes()
+{
+    // Every name of the shell's namespace up to its class: members, vtables,
+    // type information, thunks and static data all name their class.
+    static const QRegularExpression className(QStringLiteral("Tarvo::QtUi::((?:[A-Za-z0-9_]+)(?:<[^>]*>)?)"));
+    QSet<QString> classes;
+    for (const QString& symbol : m_Symbols) {
+        auto matches = className.globalMatch(symbol);
+        if (!matches.hasNext())
+            continue;
+        // The first name in the symbol is its owner (a parameter type comes later).
+        classes.insert(matches.next().captured(1));
+    }
+    const QSet<QString> expected = {
+        QStringLiteral("KyApp"),           QStringLiteral("KyEventListener"),
+        QStringLiteral("KyFrameWindow<QMainWindow>"), QStringLiteral("KyWindow3d"),
+        QStringLiteral("KyAction"),        QStringLiteral("KyCommandBuilder"),
+        QStringLiteral("KyMainWindow"),    QStringLiteral("KyMainWindowMDI"),
+        QStringLiteral("KyWaitCursor"),    QStringLiteral("KyTestCaseModel"),
+        QStringLiteral("KyTestManagerPane")};
+    QStringList missing = (expected - classes).values();
+    QStringList extra = (classes - expected).values();
+    missing.sort();
+    extra.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not exported: ") + missing.join(QStringLiteral(", "))));
+    QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("exported but internal: ") + extra.join(QStringLiteral(", "))));
+}
+
+void TestExports::mainWindowPointerIsData()
+{
+    const QStringList found = m_Symbols.filter(QRegularExpression(QStringLiteral("^[BDbd] Tarvo::QtUi::KyMainWindow::s_MainWindow$")));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(!m_Symbols.filter(QStringLiteral("Tarvo::QtUi::KyMainWindow::Instance()")).isEmpty());
+    QVERIFY(!m_Symbols.filter(QStringLiteral("vtable for Tarvo::QtUi::KyFrameWindow<QMainWindow>")).isEmpty());
+}
+
+void TestExports::internalClassesStayHidden_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDialog",
+                             "OutputDockWidget", "Ui"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestExports::internalClassesStayHidden()
+{
+    QFETCH(QString, name);
+    // Underscores separate names here, so that Ui_OutputDockWidget counts too.
+    const QRegularExpression pattern(QStringLiteral("(^|[^A-Za-z0-9])%1([^A-Za-z0-9]|$)").arg(name));
+    QStringList found;
+    for (const QString& symbol : m_Symbols) {
+        // Names of exported classes that merely start with this one do not count.
+        if (pattern.match(symbol).hasMatch())
+            found << symbol;
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+QTEST_APPLESS_MAIN(TestExports)
+#include "tst_exports.moc"

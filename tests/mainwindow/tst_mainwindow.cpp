@@ -1,0 +1,320 @@
+#include <KyAction.h>
+#include <KyMainWindow.h>
+#include <KyWindow3d.h>
+
+#include "mainwindow/TestSupport.h"
+
+#include <VelmoraAPI/Probe.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+using Tarvo::API::Probe;
+using Tarvo::API::Vector3;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyWindow3d;
+using TestSupport::FixtureUiFile;
+
+namespace {
+
+// Closes every message box that shows up while it runs, and remembers them.
+class MessageBoxCatcher : public QObject
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        QWidget* parent;
+    };
+    QList<Box> boxes;
+
+    MessageBoxCatcher()
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
+        m_Timer.start();
+    }
+
+private:
+    void Poll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible() || m_Seen.contains(box))
+                continue;
+            m_Seen << box;
+            boxes << Box{box->windowTitle(), box->text(), box->standardButtons(), box->icon(), box->parentWidget()};
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+        }
+    }
+
+    QTimer m_Timer;
+    QList<QPointer<QMessageBox>> m_Seen;
+};
+
+class OrderWindow : public KyMainWindow
+{
+public:
+    QStringList calls;
+    void CreateStatusBar() override
+    {
+        calls << QStringLiteral("CreateStatusBar");
+        KyMainWindow::CreateStatusBar();
+    }
+    void CreateDockWindows() override
+    {
+        calls << QStringLiteral("CreateDockWindows");
+        KyMainWindow::CreateDockWindows();
+    }
+    QWidget* CreateCentralWidget() override
+    {
+        calls << QStringLiteral("CreateCentralWidget");
+        return KyMainWindow::CreateCentralWidget();
+    }
+    void OnInitilizedUI() override
+    {
+        calls << (centralWidget() ? QStringLiteral("OnInitilizedUI with central") : QStringLiteral("OnInitilizedUI"));
+    }
+};
+
+QStringList MenuTitles(QMainWindow& window)
+{
+    QStringList result;
+    for (QAction* action : window.menuBar()->actions())
+        result << action->text();
+    return result;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void instanceFollowsTheLatestWindow();
+    void constructorBuildsNothing();
+    void initializeWindowBuildsTheFrame();
+    void windowMenuJoinsTheFilesMenu();
+    void missingCommandFileWarnsOnce();
+    void positionLabel_data();
+    void positionLabel();
+    void positionBeforeStatusBarIsIgnored();
+    void warningsReachTheConsole();
+    void withoutConsole();
+    void withoutCentralWidget();
+    void baseToolBarPlacement();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QCOMPARE(KyMainWindow::Instance(), static_cast<KyMainWindow*>(nullptr));
+    QCOMPARE(KyMainWindow::s_MainWindow, static_cast<KyMainWindow*>(nullptr));
+}
+
+void TestMainWindow::instanceFollowsTheLatestWindow()
+{
+    auto* first = new KyMainWindow;
+    QCOMPARE(KyMainWindow::Instance(), first);
+    auto* second = new KyMainWindow;
+    QCOMPARE(KyMainWindow::Instance(), second);
+    QCOMPARE(KyMainWindow::s_MainWindow, second);
+    // Destroying a window that is no longer the process-wide one changes nothing.
+    delete first;
+    QCOMPARE(KyMainWindow::Instance(), second);
+    delete second;
+    QCOMPARE(KyMainWindow::Instance(), static_cast<KyMainWindow*>(nullptr));
+}
+
+void TestMainWindow::constructorBuildsNothing()
+{
+    KyMainWindow window;
+    QVERIFY(!window.parentWidget());
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.metaObject()->className(), "Tarvo::QtUi::KyMainWindow");
+    QCOMPARE(window.metaObject()->superClass(), &QMainWindow::staticMetaObject);
+    QVERIFY(!window.centralWidget());
+    QVERIFY(!window.GetOutputPane());
+    QVERIFY(!window.GetPositionLabel());
+    QVERIFY(!window.findChild<QStatusBar*>());
+    QVERIFY(!window.findChild<QDockWidget*>());
+    QCOMPARE(window.GetWidget(), static_cast<QWidget*>(&window));
+    QCOMPARE(window.GetInput(), QString());
+}
+
+void TestMainWindow::initializeWindowBuildsTheFrame()
+{
+    OrderWindow window;
+    window.InitializeWindow(QStringLiteral("Velmora Test"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QCOMPARE(window.calls, (QStringList{"CreateStatusBar", "CreateDockWindows", "CreateCentralWidget",
+                                        "OnInitilizedUI with central"}));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Test"));
+
+    QLabel* label = window.GetPositionLabel();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("X:0, Y:0, Z:0"));
+    QCOMPARE(label->parentWidget(), static_cast<QWidget*>(window.statusBar()));
+
+    QDockWidget* dock = window.findChild<QDockWidget*>();
+    QVERIFY(dock);
+    QCOMPARE(static_cast<void*>(window.GetOutputPane()), static_cast<void*>(dock));
+    QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(&window));
+    QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    QCOMPARE(dock->windowTitle(), QStringLiteral("Output"));
+
+    // The file's menus first, then the window menu with the console toggle.
+    QCOMPARE(MenuTitles(window), (QStringList{"&File", "&View", "&Window"}));
+    QMenu* windowMenu = window.menuBar()->actions().last()->menu();
+    QCOMPARE(windowMenu->actions(), QList<QAction*>{dock->toggleViewAction()});
+
+    auto* view = qobject_cast<KyWindow3d*>(window.centralWidget());
+    QVERIFY(view);
+    QCOMPARE(window.GetActiveView(), view);
+
+    // The permanent label stays while a temporary message shows.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.statusBar()->showMessage(QStringLiteral("busy"));
+    QVERIFY(label->isVisible());
+}
+
+void TestMainWindow::windowMenuJoinsTheFilesMenu()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/window-menu.xml")));
+    QCOMPARE(MenuTitles(window), (QStringList{"&Window", "&Help"}));
+    QMenu* windowMenu = window.menuBar()->actions().first()->menu();
+    const QList<QAction*> entries = windowMenu->actions();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(qobject_cast<Tarvo::QtUi::KyAction*>(entries.at(0))->GetCommandId(), QStringLiteral("Cascade"));
+    QCOMPARE(entries.at(1), window.findChild<QDockWidget*>()->toggleViewAction());
+}
+
+void TestMainWindow::missingCommandFileWarnsOnce()
+{
+    {
+        MessageBoxCatcher catcher;
+        KyMainWindow window;
+        window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+        QVERIFY(catcher.boxes.isEmpty());
+    }
+    MessageBoxCatcher catcher;
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("Broken"), FixtureUiFile(QStringLiteral("commands/no-such-file.xml")));
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("Critical Error"));
+    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("Failed to load User interface"));
+    QCOMPARE(catcher.boxes.at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(catcher.boxes.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(catcher.boxes.at(0).parent, static_cast<QWidget*>(&window));
+
+    // The window is built all the same.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Broken"));
+    QCOMPARE(MenuTitles(window), QStringList{QStringLiteral("&Window")});
+    QCOMPARE(window.menuBar()->actions().first()->menu()->actions().size(), 1);
+    QVERIFY(window.GetPositionLabel());
+    QVERIFY(window.GetOutputPane());
+    QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
+}
+
+void TestMainWindow::positionLabel_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("z");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mixed") << 1.0f << 2.5f << -0.125f << "1, 2.5, -0.125";
+    QTest::newRow("million") << 1000000.0f << 0.0f << 0.0f << "1e+06, 0, 0";
+    QTest::newRow("six digits") << 123456.7f << -0.5f << 3.0f << "123457, -0.5, 3";
+    // A float widened to double keeps its binary value.
+    QTest::newRow("tenth") << 0.1f << 0.0f << 0.0f << "0.1, 0, 0";
+}
+
+void TestMainWindow::positionLabel()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, z);
+    QFETCH(QString, text);
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    Probe::TriggerMousePosition(Vector3(x, y, z));
+    QCOMPARE(window.GetPositionLabel()->text(), text);
+}
+
+void TestMainWindow::positionBeforeStatusBarIsIgnored()
+{
+    KyMainWindow window;
+    QCOMPARE(Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&window));
+    Probe::TriggerMousePosition(Vector3(1.0f, 2.0f, 3.0f));
+    window.OnMousePositionChanged(Vector3(4.0f, 5.0f, 6.0f));
+    QVERIFY(!window.GetPositionLabel());
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QCOMPARE(window.GetPositionLabel()->text(), QStringLiteral("X:0, Y:0, Z:0"));
+}
+
+void TestMainWindow::warningsReachTheConsole()
+{
+    KyMainWindow window;
+    Probe::TriggerDebugWarning("before the console");
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 0);
+    Probe::TriggerDebugWarning("Größe: 3\nzweite Zeile");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Größe: 3\nzweite Zeile"));
+}
+
+void TestMainWindow::withoutConsole()
+{
+    TestSupport::RecordingWindow window;
+    window.withConsole = false;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QVERIFY(!window.GetOutputPane());
+    QVERIFY(!window.findChild<QDockWidget*>());
+    window.WantInput(QStringLiteral("Width?"), 0, 5);
+    QCOMPARE(window.GetInput(), QString());
+    Probe::TriggerDebugWarning("dropped");
+    QCOMPARE(MenuTitles(window), (QStringList{"&File", "&View"}));
+}
+
+void TestMainWindow::withoutCentralWidget()
+{
+    TestSupport::RecordingWindow window;
+    window.withCentralView = false;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QVERIFY(!window.centralWidget());
+    QVERIFY(!window.GetActiveView());
+}
+
+void TestMainWindow::baseToolBarPlacement()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/toolbars.xml")));
+    QToolBar* side = window.findChild<QToolBar*>(QStringLiteral("Side"));
+    QVERIFY(side);
+    QCOMPARE(side->windowTitle(), QStringLiteral("Side"));
+    QCOMPARE(window.toolBarArea(side), Qt::LeftToolBarArea);
+    QCOMPARE(side->orientation(), Qt::Vertical);
+    QToolBar* loose = window.findChild<QToolBar*>(QStringLiteral("Loose"));
+    QVERIFY(loose);
+    QCOMPARE(window.toolBarArea(loose), Qt::TopToolBarArea);
+    QCOMPARE(loose->orientation(), Qt::Horizontal);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
