@@ -1,15 +1,15 @@
-// The About handler. A plain message box until the About dialog of the panes
-// lands and replaces this file.
+// The About handler of the main window.
 #include <KyMainWindow.h>
 
-#include <QMessageBox>
+#include "panes/KyAboutDlg.h"
 
 namespace Tarvo {
 namespace QtUi {
 
 void KyMainWindow::OnAbout()
 {
-    QMessageBox::about(this, tr("About"), m_Title.isEmpty() ? tr("VelmoraQt") : m_Title);
+    KyAboutDlg dialog(this);
+    dialog.exec();
 }
 
 } // namespace QtUi

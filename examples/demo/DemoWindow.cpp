@@ -1,0 +1,260 @@
+#include "DemoWindow.h"
+
+#include <KyApp.h>
+#include <KyTestManagerPane.h>
+#include <KyWaitCursor.h>
+#include <KyWindow3d.h>
+
+#include <VelmoraAPI/StlReader.h>
+#include <VelmoraAPI/TopoShape.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+#include <QToolBar>
+#include <QWindow>
+
+using Tarvo::QtUi::KyApp;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyMainWindowMDI;
+using Tarvo::QtUi::KyTestManagerPane;
+using Tarvo::QtUi::KyWaitCursor;
+using Tarvo::QtUi::KyWindow3d;
+
+namespace Demo {
+
+namespace {
+
+// Lets Qt and the views' draw timers run for a while.
+void Pause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// True when the part of the picture covered by rect holds more than a
+// couple of colours: a view that has drawn shows at least its background,
+// its grid or axes and some shading.
+bool HasDrawn(const QImage& image, const QRect& rect)
+{
+    const QRect area = rect.intersected(image.rect());
+    if (area.width() < 8 || area.height() < 8)
+        return false;
+    QSet<QRgb> colours;
+    const int step = 4;
+    for (int y = area.top(); y <= area.bottom(); y += step) {
+        for (int x = area.left(); x <= area.right(); x += step) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() > 8)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+DemoWindow::DemoWindow()
+    : KyMainWindowMDI()
+    , m_TestManager(nullptr)
+    , m_NextNodeId(1)
+{
+}
+
+DemoWindow::~DemoWindow() = default;
+
+void DemoWindow::ShowMessage(const QString& text)
+{
+    // The console shows platform warnings; the demo's own messages use the
+    // same road (the text crosses as UTF-8, as the platform's does).
+    KyMainWindow::OnDebugWarning(text.toStdString());
+}
+
+bool DemoWindow::OpenStlFile(const QString& fileName)
+{
+    Tarvo::API::TopoShape shape;
+    std::string error;
+    {
+        KyWaitCursor busy;
+        shape = Tarvo::API::StlReader::ReadFile(KyApp::ToString(fileName), error);
+    }
+    if (shape.IsNull()) {
+        ShowMessage(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.c_str())));
+        return false;
+    }
+
+    KyWindow3d* view = GetActiveView();
+    if (!view)
+        view = AddViewTab(QFileInfo(fileName).fileName());
+    if (!view) {
+        ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    view->ShowGeometry(shape, m_NextNodeId++, 0.0f);
+    view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
+    m_LastFolder = QFileInfo(fileName).absolutePath();
+    ShowMessage(tr("Opened %1").arg(QDir::toNativeSeparators(fileName)));
+    return true;
+}
+
+bool DemoWindow::ApplyTheme(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ShowMessage(tr("The theme %1 cannot be read").arg(resource));
+        return false;
+    }
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
+{
+    if (commandId == QLatin1String("DarkTheme"))
+        return ApplyTheme(QStringLiteral(":/qss/darkgray.qss"));
+    if (commandId == QLatin1String("LightTheme"))
+        return ApplyTheme(QStringLiteral(":/qss/lightgray.qss"));
+    return KyMainWindowMDI::ExecuteCommand(commandId, params);
+}
+
+QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area)
+{
+    // The command file's toolbars (the standard one at the top, the shape
+    // commands upright at the left) with icons a little larger than Qt's.
+    QToolBar* toolBar = KyMainWindowMDI::AddToolBar(name, orientation, area);
+    if (toolBar)
+        toolBar->setIconSize(QSize(24, 24));
+    return toolBar;
+}
+
+void DemoWindow::CreateDockWindows()
+{
+    KyMainWindowMDI::CreateDockWindows();
+
+    m_TestManager = new KyTestManagerPane(this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_TestManager);
+    // Categories open, so the cases are one double-click away.
+    if (auto* tree = m_TestManager->findChild<QTreeView*>())
+        tree->expandAll();
+    // Beside the console's toggle, in the window menu the library made.
+    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(KyMainWindow::tr("&Window")))
+        windowMenu->addAction(m_TestManager->toggleViewAction());
+}
+
+void DemoWindow::OnSelectElement(const std::set<int>& ids)
+{
+    if (ids.empty()) {
+        ShowMessage(tr("Nothing picked"));
+        return;
+    }
+    QStringList names;
+    for (int id : ids)
+        names.append(QString::number(id));
+    ShowMessage(tr("Picked: %1").arg(names.join(QStringLiteral(", "))));
+}
+
+void DemoWindow::OnOpenDocument()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open STL File"), m_LastFolder,
+                                                          tr("STL files (*.stl *.STL);;All files (*)"));
+    if (!fileName.isEmpty())
+        OpenStlFile(fileName);
+}
+
+void DemoWindow::OnSaveDocument()
+{
+    ShowMessage(tr("The demo is a viewer: it does not save files"));
+}
+
+void DemoWindow::OnSaveAsDocument()
+{
+    OnSaveDocument();
+}
+
+void DemoWindow::OnUndo()
+{
+    ShowMessage(tr("Nothing to undo"));
+}
+
+void DemoWindow::OnRedo()
+{
+    ShowMessage(tr("Nothing to redo"));
+}
+
+bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    QImage previous;
+    QImage picture;
+    bool drawn = false;
+    while (true) {
+        Pause(150);
+        QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        // Grabbing the screen area, not the widget, takes in the native
+        // windows the platform draws into.
+        QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+        if (shot.isNull())
+            shot = grab();
+        picture = shot.toImage();
+
+        bool allDrawn = true;
+        for (KyWindow3d* view : findChildren<KyWindow3d*>()) {
+            if (!view->isVisible())
+                continue;
+            const QPoint origin = view->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
+            if (!HasDrawn(picture, QRect(origin, view->size())))
+                allDrawn = false;
+        }
+        // Drawn, and two pictures in a row agree: the views have settled.
+        if (allDrawn && !previous.isNull() && previous == picture) {
+            drawn = true;
+            break;
+        }
+        if (clock.elapsed() > timeoutMs)
+            break;
+        previous = picture;
+    }
+
+    if (!picture.save(fileName))
+        return false;
+
+    // Where the parts of the window lie in the picture, for tests that look
+    // at it: "part x y width height".
+    QTextStream out(stdout);
+    const QRect frame = frameGeometry();
+    auto report = [&](const QString& part, const QWidget* widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
+        out << part << ' ' << origin.x() << ' ' << origin.y() << ' ' << widget->width() << ' '
+            << widget->height() << '\n';
+    };
+    report(QStringLiteral("window"), this);
+    for (KyWindow3d* view : findChildren<KyWindow3d*>())
+        report(QStringLiteral("view"), view);
+    report(QStringLiteral("console"), findChild<QDockWidget*>(QStringLiteral("OutputDockWidget")));
+    report(QStringLiteral("testmanager"), m_TestManager);
+    out.flush();
+    return drawn;
+}
+
+} // namespace Demo

@@ -1,0 +1,126 @@
+#include <KyMainWindowMDI.h>
+
+#include <KyWindow3d.h>
+
+#include "panes/KyStartPage.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace Tarvo {
+namespace QtUi {
+
+namespace {
+// Adds the widget as a maximised tab with the given title.
+void AddTab(QMdiArea* area, QWidget* widget, const QString& title)
+{
+    QMdiSubWindow* subWindow = area->addSubWindow(widget, Qt::SubWindow);
+    subWindow->setWindowTitle(title);
+    subWindow->showMaximized();
+}
+} // namespace
+
+KyMainWindowMDI::KyMainWindowMDI()
+    : KyMainWindow()
+{
+}
+
+KyMainWindowMDI::~KyMainWindowMDI() = default;
+
+QWidget* KyMainWindowMDI::CreateCentralWidget()
+{
+    QMdiArea* area = new QMdiArea(this);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setViewMode(QMdiArea::TabbedView);
+    area->setTabShape(QTabWidget::Triangular);
+    area->setTabsClosable(true);
+    area->setTabsMovable(true);
+    connect(area, SIGNAL(subWindowActivated(QMdiSubWindow*)), this, SLOT(OnSubWindowActivated(QMdiSubWindow*)));
+    return area;
+}
+
+// The operations below work on the central widget as the MDI area; a derived
+// window with another central widget leaves them nothing to do.
+
+KyWindow3d* KyMainWindowMDI::GetActiveView()
+{
+    QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
+    if (!area)
+        return nullptr;
+    QMdiSubWindow* subWindow = area->currentSubWindow();
+    if (!subWindow)
+        return nullptr;
+    return dynamic_cast<KyWindow3d*>(subWindow->widget());
+}
+
+void KyMainWindowMDI::OnInitilizedUI()
+{
+    QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
+    if (!area)
+        return;
+    AddTab(area, new KyStartPage(area), tr("Start"));
+    area->setTabsClosable(false);
+}
+
+KyWindow3d* KyMainWindowMDI::AddViewTab(const QString& title)
+{
+    QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
+    if (!area)
+        return nullptr;
+    KyWindow3d* view = new KyWindow3d(area);
+    Create3dViewToolBar(view);
+    AddTab(area, view, title);
+    return view;
+}
+
+void KyMainWindowMDI::OnNewDocument()
+{
+    AddViewTab(tr("{3D}"));
+}
+
+void KyMainWindowMDI::OnSaveDocument()
+{
+}
+
+void KyMainWindowMDI::OnSaveAsDocument()
+{
+}
+
+void KyMainWindowMDI::OnOpenDocument()
+{
+}
+
+void KyMainWindowMDI::OnUndo()
+{
+}
+
+void KyMainWindowMDI::OnRedo()
+{
+}
+
+void KyMainWindowMDI::OnStartPage()
+{
+    KyMainWindow::OnStartPage();
+}
+
+void KyMainWindowMDI::OnClose()
+{
+    KyMainWindow::OnClose();
+}
+
+void KyMainWindowMDI::OnSubWindowActivated(QMdiSubWindow* pSubWindow)
+{
+    // No active sub-window any more: the closability stays as it was.
+    if (!pSubWindow)
+        return;
+    QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
+    if (!area)
+        return;
+    // Closing tabs is offered while a view tab is active, never from the start page.
+    area->setTabsClosable(dynamic_cast<KyStartPage*>(pSubWindow->widget()) == nullptr);
+}
+
+} // namespace QtUi
+} // namespace Tarvo

@@ -1,0 +1,145 @@
+// Runs the demo on the X server with --screenshot and checks the picture: the
+// dark theme, a view tab whose native window shows the sample part, the test
+// manager and the console.
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Shot
+{
+    int exitCode = -1;
+    QImage image;
+    QMultiHash<QString, QRect> parts;
+    QString output;
+};
+
+Shot RunDemo(const QStringList& files, QTemporaryDir& dir)
+{
+    Shot shot;
+    const QString picture = dir.filePath(QStringLiteral("shot.png"));
+    QProcess demo;
+    demo.setProcessChannelMode(QProcess::SeparateChannels);
+    demo.start(QStringLiteral(VELMORA_DEMO_EXE), QStringList{QStringLiteral("--screenshot"), picture} + files);
+    if (!demo.waitForFinished(90000)) {
+        demo.kill();
+        demo.waitForFinished();
+        return shot;
+    }
+    shot.exitCode = demo.exitCode();
+    shot.output = QString::fromLocal8Bit(demo.readAllStandardOutput()) + QString::fromLocal8Bit(demo.readAllStandardError());
+    shot.image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    for (const QString& line : shot.output.split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        if (f.size() == 5)
+            shot.parts.insert(f[0], QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt()));
+    }
+    return shot;
+}
+
+// Share of the pixels in rect that differ from its most common colour.
+double ShareOfDetail(const QImage& image, const QRect& rect)
+{
+    const QRect area = rect.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    int most = 0;
+    for (int c : counts)
+        most = qMax(most, c);
+    const int total = area.width() * area.height();
+    return total ? 1.0 - double(most) / total : 0.0;
+}
+
+int DistinctColours(const QImage& image, const QRect& rect)
+{
+    const QRect area = rect.intersected(image.rect());
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+double ShareOfColour(const QImage& image, const QRect& rect, QRgb colour)
+{
+    const QRect area = rect.intersected(image.rect());
+    int hits = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            hits += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    const int total = area.width() * area.height();
+    return total ? double(hits) / total : 0.0;
+}
+
+} // namespace
+
+class TestDemoScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsThePartTheTestManagerAndTheConsole();
+    void damagedFileOpensNoTab();
+};
+
+void TestDemoScreenshot::showsThePartTheTestManagerAndTheConsole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Shot shot = RunDemo({QStringLiteral(VELMORA_DEMO_SAMPLE)}, dir);
+    QVERIFY2(shot.exitCode == 0, qPrintable(shot.output));
+    QVERIFY(!shot.image.isNull());
+
+    QVERIFY2(shot.parts.contains(QStringLiteral("window")), qPrintable(shot.output));
+    const QRect window = shot.parts.value(QStringLiteral("window"));
+    QVERIFY(shot.image.width() >= window.width() && shot.image.height() >= window.height());
+
+    // The dark theme: its base grey is everywhere around the views.
+    QVERIFY(ShareOfColour(shot.image, shot.image.rect(), qRgb(50, 50, 50)) > 0.05);
+
+    // One view tab, drawn by the platform into its native window: the part
+    // fills much of it, in many shades.
+    QCOMPARE(shot.parts.count(QStringLiteral("view")), 1);
+    const QRect view = shot.parts.value(QStringLiteral("view"));
+    QVERIFY2(view.width() > 300 && view.height() > 200, "the view is too small");
+    const double detail = ShareOfDetail(shot.image, view);
+    QVERIFY2(detail > 0.08, qPrintable(QStringLiteral("only %1 of the view differs from its background").arg(detail)));
+    QVERIFY2(DistinctColours(shot.image, view) > 20, "the view shows no shading");
+
+    // The test manager and the console are there and show something.
+    QVERIFY(shot.parts.contains(QStringLiteral("testmanager")));
+    QVERIFY(shot.parts.contains(QStringLiteral("console")));
+    QVERIFY(ShareOfDetail(shot.image, shot.parts.value(QStringLiteral("testmanager"))) > 0.005);
+    QVERIFY(ShareOfDetail(shot.image, shot.parts.value(QStringLiteral("console"))) > 0.005);
+}
+
+void TestDemoScreenshot::damagedFileOpensNoTab()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString damaged = dir.filePath(QStringLiteral("damaged.stl"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // A binary header that promises 1000 triangles and holds none.
+    QByteArray data(80, ' ');
+    data.append(char(0xe8)).append(char(0x03)).append(char(0)).append(char(0));
+    file.write(data);
+    file.close();
+
+    const Shot shot = RunDemo({damaged}, dir);
+    QVERIFY2(shot.exitCode == 0, qPrintable(shot.output));
+    QVERIFY(!shot.image.isNull());
+    QCOMPARE(shot.parts.count(QStringLiteral("view")), 0);
+    QVERIFY(shot.parts.contains(QStringLiteral("console")));
+}
+
+QTEST_GUILESS_MAIN(TestDemoScreenshot)
+#include "tst_demo_x.moc"

@@ -1,0 +1,297 @@
+// The start page (banner, Open on press) and the About box (fixed form,
+// information lines, the ways it ends, and the main window's About command).
+
+#include "panes/KyAboutDlg.h"
+#include "panes/KyStartPage.h"
+
+#include <KyMainWindow.h>
+#include <KyProductSettings.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using Tarvo::QtUi::KyAboutDlg;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyStartPage;
+
+namespace {
+
+// A main window that records the commands it is given and counts its open handler.
+class RecordingWindow : public KyMainWindow
+{
+public:
+    QStringList commands;
+    int opened = 0;
+
+    bool ExecuteCommand(const QString& commandId, const QString& params) override
+    {
+        commands << commandId + QLatin1Char('|') + params;
+        return KyMainWindow::ExecuteCommand(commandId, params);
+    }
+    void OnOpenDocument() override { ++opened; }
+};
+
+QLayout* ChildLayout(QLayout* layout, int index)
+{
+    return layout && index < layout->count() ? layout->itemAt(index)->layout() : nullptr;
+}
+
+} // namespace
+
+class TestStartPageAbout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startPageForm();
+    void openRunsOnPress();
+    void openWithoutHandlerDoesNothing();
+    void newButtonIsHiddenAndInert();
+
+    void aboutForm();
+    void aboutHeaderIsShown();
+    void aboutEnds_data();
+    void aboutEnds();
+    void aboutCommandShowsTheDialog();
+};
+
+void TestStartPageAbout::startPageForm()
+{
+    QMdiArea area;
+    KyStartPage page(&area);
+    QCOMPARE(page.objectName(), QStringLiteral("StartPage"));
+    QCOMPARE(page.windowTitle(), QStringLiteral("Form"));
+    QCOMPARE(page.size(), QSize(607, 539));
+    QCOMPARE(page.parentWidget(), &area);
+
+    // horizontalLayout_2 > horizontalLayout > verticalLayout_2 > label, horizontalLayout_4, horizontalLayout_3
+    QLayout* outer = page.layout();
+    QVERIFY(qobject_cast<QHBoxLayout*>(outer));
+    QCOMPARE(outer->objectName(), QStringLiteral("horizontalLayout_2"));
+    QCOMPARE(outer->count(), 1);
+    QLayout* middle = ChildLayout(outer, 0);
+    QVERIFY(qobject_cast<QHBoxLayout*>(middle));
+    QCOMPARE(middle->objectName(), QStringLiteral("horizontalLayout"));
+    QLayout* column = ChildLayout(middle, 0);
+    QVERIFY(qobject_cast<QVBoxLayout*>(column));
+    QCOMPARE(column->objectName(), QStringLiteral("verticalLayout_2"));
+    QCOMPARE(column->count(), 3);
+
+    QLabel* label = qobject_cast<QLabel*>(column->itemAt(0)->widget());
+    QVERIFY(label);
+    QCOMPARE(label->objectName(), QStringLiteral("label"));
+    QCOMPARE(label->maximumSize(), QSize(600, 200));
+    QVERIFY(label->text().isEmpty());
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(551, 223));
+
+    QLayout* buttons = ChildLayout(column, 1);
+    QVERIFY(qobject_cast<QHBoxLayout*>(buttons));
+    QCOMPARE(buttons->objectName(), QStringLiteral("horizontalLayout_4"));
+    QCOMPARE(buttons->count(), 2);
+    QLayout* empty = ChildLayout(column, 2);
+    QVERIFY(qobject_cast<QHBoxLayout*>(empty));
+    QCOMPARE(empty->objectName(), QStringLiteral("horizontalLayout_3"));
+    QCOMPARE(empty->count(), 0);
+
+    QPushButton* newButton = qobject_cast<QPushButton*>(buttons->itemAt(0)->widget());
+    QPushButton* openButton = qobject_cast<QPushButton*>(buttons->itemAt(1)->widget());
+    QVERIFY(newButton && openButton);
+    QCOMPARE(newButton->objectName(), QStringLiteral("newButton"));
+    QCOMPARE(openButton->objectName(), QStringLiteral("openButton"));
+    QCOMPARE(newButton->text(), QStringLiteral("New"));
+    QCOMPARE(openButton->text(), QStringLiteral("Open"));
+    QCOMPARE(openButton->toolTip(), QStringLiteral("Open"));
+    QCOMPARE(openButton->statusTip(), QStringLiteral("Open existing file."));
+    QCOMPARE(openButton->layoutDirection(), Qt::LeftToRight);
+    for (QPushButton* button : {newButton, openButton}) {
+        QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        QCOMPARE(button->minimumSize(), QSize(0, 50));
+        QCOMPARE(button->maximumSize(), QSize(150, 16777215));
+    }
+
+    // Shown, the page offers one button: Open.
+    area.show();
+    QVERIFY(openButton->isVisible());
+    QVERIFY(!newButton->isVisible());
+    QVERIFY(label->height() <= 200);
+}
+
+void TestStartPageAbout::openRunsOnPress()
+{
+    RecordingWindow window;
+    QMdiArea area;
+    KyStartPage page(&area);
+    QPushButton* open = page.findChild<QPushButton*>(QStringLiteral("openButton"));
+    QVERIFY(open);
+    page.show();
+
+    QTest::mousePress(open, Qt::LeftButton);
+    QCOMPARE(window.commands, QStringList{QStringLiteral("Open|")});
+    QCOMPARE(window.opened, 1);
+    QTest::mouseRelease(open, Qt::LeftButton);
+    QCOMPARE(window.opened, 1);
+}
+
+void TestStartPageAbout::openWithoutHandlerDoesNothing()
+{
+    KyMainWindow window;
+    QMdiArea area;
+    KyStartPage page(&area);
+    area.show();
+    QPushButton* open = page.findChild<QPushButton*>(QStringLiteral("openButton"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QVERIFY(page.isVisible());
+    QCOMPARE(window.findChildren<QDialog*>().size(), 0);
+}
+
+void TestStartPageAbout::newButtonIsHiddenAndInert()
+{
+    RecordingWindow window;
+    QMdiArea area;
+    KyStartPage page(&area);
+    page.show();
+    QPushButton* newButton = page.findChild<QPushButton*>(QStringLiteral("newButton"));
+    QVERIFY(newButton);
+    QVERIFY(newButton->isHidden());
+    newButton->click();
+    QTest::mousePress(newButton, Qt::LeftButton);
+    QVERIFY(window.commands.isEmpty());
+}
+
+void TestStartPageAbout::aboutForm()
+{
+    KyAboutDlg dialog(nullptr);
+    QCOMPARE(dialog.objectName(), QStringLiteral("AboutDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About"));
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.size(), QSize(438, 266));
+    QCOMPARE(dialog.minimumSize(), QSize(438, 266));
+    QCOMPARE(dialog.maximumSize(), QSize(438, 266));
+    QVERIFY(!dialog.layout());
+
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QCOMPARE(buttons->geometry(), QRect(70, 220, 341, 32));
+    QCOMPARE(buttons->orientation(), Qt::Horizontal);
+    QCOMPARE(buttons->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+
+    auto* header = dialog.findChild<QFrame*>(QStringLiteral("aboutHeader"));
+    QVERIFY(header);
+    QCOMPARE(header->geometry(), QRect(0, 0, 437, 85));
+    QCOMPARE(header->styleSheet(),
+             QStringLiteral("QFrame#aboutHeader{background-image:url(:/res/dialog/about_header)}"));
+    QCOMPARE(header->frameShape(), QFrame::StyledPanel);
+    QCOMPARE(header->frameShadow(), QFrame::Raised);
+
+    struct Line
+    {
+        const char* name;
+        QRect geometry;
+        QString text;
+        Qt::TextFormat format;
+    };
+    const Line lines[] = {
+        {"label", QRect(20, 90, 171, 41), QStringLiteral("E-Mail: ") + QString::fromUtf8(VELMORA_ABOUT_EMAIL),
+         Qt::AutoText},
+        {"label_2", QRect(20, 120, 211, 41), QStringLiteral("Website: ") + QString::fromUtf8(VELMORA_ABOUT_WEBSITE),
+         Qt::AutoText},
+        {"label_3", QRect(20, 150, 341, 41), QString::fromUtf8(VELMORA_ABOUT_COPYRIGHT), Qt::AutoText},
+        {"label_4", QRect(20, 180, 361, 41), QStringLiteral("<B>PROUDLY POWERED BY THE TARVO GRAPHICS TECHNOLOGY.</B>"),
+         Qt::RichText},
+    };
+    for (const Line& line : lines) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(line.name));
+        QVERIFY2(label, line.name);
+        QCOMPARE(label->parentWidget(), &dialog);
+        QCOMPARE(label->geometry(), line.geometry);
+        QCOMPARE(label->text(), line.text);
+        QCOMPARE(label->textFormat(), line.format);
+    }
+    QVERIFY(!QString::fromUtf8(VELMORA_ABOUT_EMAIL).isEmpty());
+
+    // It cannot be resized.
+    dialog.resize(600, 400);
+    QCOMPARE(dialog.size(), QSize(438, 266));
+}
+
+void TestStartPageAbout::aboutHeaderIsShown()
+{
+    KyAboutDlg dialog(nullptr);
+    const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage header(QStringLiteral(":/res/dialog/about_header.png"));
+    QVERIFY(!header.isNull());
+    // The header is drawn as it is, inside the panel's 1-pixel frame.
+    int compared = 0;
+    for (int y = 2; y < 82; y += 2)
+        for (int x = 2; x < 434; x += 2) {
+            QCOMPARE(shown.pixel(x + 1, y + 1), header.pixel(x, y) | 0xff000000u);
+            ++compared;
+        }
+    QVERIFY(compared > 1000);
+}
+
+void TestStartPageAbout::aboutEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << QStringLiteral("ok") << int(QDialog::Accepted);
+    QTest::newRow("Escape") << QStringLiteral("escape") << int(QDialog::Rejected);
+    QTest::newRow("close button") << QStringLiteral("close") << int(QDialog::Rejected);
+}
+
+void TestStartPageAbout::aboutEnds()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    KyAboutDlg dialog(nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        ran = true;
+        QVERIFY(dialog.isVisible());
+        if (how == QLatin1String("ok")) {
+            auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else if (how == QLatin1String("escape")) {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else {
+            dialog.close();
+        }
+    });
+    // A dialog that does not end would hang here; the test's time limit catches it.
+    QCOMPARE(dialog.exec(), result);
+    QVERIFY(ran);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestStartPageAbout::aboutCommandShowsTheDialog()
+{
+    KyMainWindow window;
+    QString shownClass;
+    QWidget* shownParent = nullptr;
+    bool wasModal = false;
+    QTimer::singleShot(0, &window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        shownClass = QString::fromLatin1(modal->metaObject()->className());
+        shownParent = modal->parentWidget();
+        wasModal = modal->isModal();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    QVERIFY(window.ExecuteCommand(QStringLiteral("About"), QStringLiteral("ignored")));
+    QCOMPARE(shownClass, QStringLiteral("Tarvo::QtUi::KyAboutDlg"));
+    QCOMPARE(shownParent, &window);
+    QVERIFY(wasModal);
+    // Destroyed when it returned.
+    QCOMPARE(window.findChildren<KyAboutDlg*>().size(), 0);
+}
+
+QTEST_MAIN(TestStartPageAbout)
+#include "tst_startpage_about.moc"
