@@ -156,18 +156,17 @@ private slots:
         KyWindow3d widget;
         QVERIFY(widget.GetView().IsValid());
 
-        // The platform got the widget's own native window and a 100 x 100 size.
-        QStringList created;
-        for (const Tarvo::API::ProbeCall& call : Probe::Journal())
-            if (call.name == "CreateView")
-                created << WithArgs(call);
-        QCOMPARE(created, QStringList{QStringLiteral("CreateView %1 100 100").arg(widget.internalWinId())});
-        QCOMPARE(Probe::ViewWindow(widget.GetView()), long(widget.internalWinId()));
+        // The platform got the widget's own native window and a 100 x 100
+        // size, then the axes were switched on; nothing else reached the view
+        // before events ran.
+        const QStringList names{QStringLiteral("CreateView"), QStringLiteral("ShowCoordinateAxis"), QStringLiteral("OnSize"),
+                                QStringLiteral("OnTimer"), QStringLiteral("Redraw"), QStringLiteral("RequestDraw"),
+                                QStringLiteral("OnDestroy")};
+        QCOMPARE(Calls(Probe::Journal(), names),
+                 QStringList({QStringLiteral("CreateView %1 100 100").arg(widget.internalWinId()),
+                              QStringLiteral("ShowCoordinateAxis true")}));
         QVERIFY(widget.internalWinId() != 0);
-
-        // Nothing else reaches the view until events run.
-        QCOMPARE(ViewCalls(widget.GetView()).filter(QRegularExpression(QStringLiteral("^(?!CreateView)"))),
-                 QStringList{QStringLiteral("ShowCoordinateAxis true")});
+        QCOMPARE(Probe::ViewWindow(widget.GetView()), long(widget.internalWinId()));
 
         QVERIFY(widget.testAttribute(Qt::WA_PaintOnScreen));
         QVERIFY(widget.testAttribute(Qt::WA_NoSystemBackground));
@@ -555,6 +554,20 @@ private slots:
         Send(widget, Key(EventSpec::KeyPress, key, Qt::KeyboardModifiers(modifiers)));
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(edit));
         QCOMPARE(InputCalls(widget->GetView()), QStringList());
+    }
+
+    // With nowhere else to move the focus to, Qt leaves Tab to the widget.
+    void tabWithNowhereToGo()
+    {
+        KyWindow3d widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QApplication::setActiveWindow(&widget);
+        widget.setFocus(Qt::OtherFocusReason);
+        Probe::ClearJournal();
+        Send(&widget, Key(EventSpec::KeyPress, Qt::Key_Tab));
+        QCOMPARE(widget.focusWidget(), static_cast<QWidget*>(&widget));
+        QCOMPARE(InputCalls(widget.GetView()), QStringList{QStringLiteral("OnKeyDown - k=0x1000001")});
     }
 
     // A click gives the widget the focus, so the keys that follow reach the view.
