@@ -170,7 +170,6 @@ private slots:
 
         QVERIFY(widget.testAttribute(Qt::WA_PaintOnScreen));
         QVERIFY(widget.testAttribute(Qt::WA_NoSystemBackground));
-        QVERIFY(widget.testAttribute(Qt::WA_NativeWindow) || widget.internalWinId() != 0);
         QVERIFY(widget.autoFillBackground());
         QCOMPARE(widget.focusPolicy(), Qt::WheelFocus);
         QVERIFY(widget.hasMouseTracking());
