@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -166,6 +167,17 @@ void TestThemesX::theme()
     const QRect branches(viewport->mapToGlobal(QPoint(0, 0)), QSize(indentation * 2, viewport->height()));
     QVERIFY2(CountNear(shot, branches, QColor(150, 16, 16), 40) >= 20, "no red branch triangles");
     QVERIFY2(CountNear(shot, branches, QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
+
+    // The start page tab: the banner on the theme's grey, Open under it.
+    area->setActiveSubWindow(area->subWindowList().first());
+    QTest::qWait(200);
+    QVERIFY(!area->tabsClosable());
+    const QImage start = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(start.save(folder + QStringLiteral("/%1-start.png").arg(name)));
+    QLabel* banner = area->subWindowList().first()->widget()->findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(banner && banner->isVisible());
+    const QRect bannerOnScreen(banner->mapToGlobal(QPoint(0, 0)), banner->size());
+    QVERIFY2(CountNear(start, bannerOnScreen, QColor(0, 122, 204), 30) > 1000, "the banner's logo is not on screen");
 
     qApp->setStyleSheet(QString());
 }
