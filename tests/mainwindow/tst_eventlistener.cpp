@@ -30,6 +30,16 @@ struct DialogSeen
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
 };
 
+// Picks a file as a user would: selectFile leaves the name field alone while
+// it has the focus, so the name is typed into the field as well.
+void Choose(QFileDialog* dialog, const QString& path)
+{
+    dialog->selectFile(path);
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+}
+
 // Watches for the file dialog, notes what it shows when it first appears, and
 // lets `answer` finish it. The answer is repeated while the dialog stays open:
 // the dialog's file system model fills in the background, and an accept that
@@ -132,8 +142,7 @@ void TestEventListener::openChosenComesBackLocal8Bit()
     KyEventListener listener;
     DialogSeen seen;
     DialogHandler handler2(seen, [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        Choose(dialog, path);
     });
     const std::string chosen = listener.OnGetOpenFileName("Open", "All (*)");
     QVERIFY(seen.seen);
@@ -165,8 +174,7 @@ void TestEventListener::saveIgnoresItsSecondArgument()
     const QString path = m_Dir.filePath(QStringLiteral("neu.stl"));
     DialogSeen chosen;
     DialogHandler handler4(chosen, [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        Choose(dialog, path);
     });
     QCOMPARE(listener.OnGetSaveFileName("Save", second.toStdString(), "STL (*.stl)"), KyApp::ToString(path));
 }
