@@ -86,6 +86,23 @@ TEST_F(ViewCommandTest, BadExpressionsAnswerWithTheirError)
     EXPECT_FALSE(m_View.ExecuteCommand("expr", "w"));
 }
 
+TEST_F(ViewCommandTest, VeryLongExpressionsAreEvaluatedOrRefused)
+{
+    std::string sum = "x = 1";
+    for (int i = 0; i < 1000; ++i)
+        sum += "+1";
+    EXPECT_TRUE(m_View.ExecuteCommand("expr", sum));
+    EXPECT_EQ(LastWarning(), "1001");
+    // Past muParser's own limit: refused with its message, nothing defined.
+    std::string longName(100000, 'a');
+    EXPECT_FALSE(m_View.ExecuteCommand("expr", longName + " = 2"));
+    EXPECT_EQ(LastWarning().rfind("Error: ", 0), 0u);
+    EXPECT_FALSE(m_View.ExecuteCommand("expr", std::string(100000, '(')));
+    EXPECT_FALSE(m_View.ExecuteCommand("expr", "aaaa = 1 + " + longName));
+    EXPECT_FALSE(m_View.ExecuteCommand("expr", "aaaa"));
+    EXPECT_EQ(m_Listener.warnings.size(), 5u);
+}
+
 struct ShapePrompt
 {
     const char* command;

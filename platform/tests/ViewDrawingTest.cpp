@@ -86,6 +86,21 @@ TEST_F(ViewDrawingTest, FrameHasTheViewSizeAndBackground)
     EXPECT_GT(frame.Count(Background), frame.width * frame.height / 2);
 }
 
+TEST_F(ViewDrawingTest, AbsurdSizesAreCappedOrEmpty)
+{
+    m_View.OnSize(100000, 10);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).width, 8192);
+    EXPECT_EQ(ReadFrame(m_View).height, 10);
+    m_View.OnSize(-5, 20);
+    m_View.Redraw();
+    EXPECT_EQ(m_View.GetRenderer().GetWidth(), 0);
+    EXPECT_EQ(Rendered(), 1u);  // nothing to draw at zero width
+    m_View.OnSize(30, 20);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).width, 30);
+}
+
 TEST_F(ViewDrawingTest, NothingIsRenderedBeforeTheFirstDraw)
 {
     int w = 0, h = 0;

@@ -149,6 +149,15 @@ TEST_F(X11PresentTest, FrameIsPutIntoTheWindowAndPutBackOnRequest)
     EXPECT_EQ(view.GetRenderer().GetFramesRendered(), 1u);
     EXPECT_EQ(Grab(window, 200, 150).pixels, frame.pixels);
 
+    // The window itself was left alone: same size, still mapped, and no
+    // event mask but the test's own.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_Display, window, &attributes));
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 150);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(attributes.all_event_masks, StructureNotifyMask);
+
     view.OnDestroy();
     EXPECT_FALSE(view.GetRenderer().IsPresenting());
     XDestroyWindow(m_Display, window);
