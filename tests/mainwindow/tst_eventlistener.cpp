@@ -155,6 +155,8 @@ private slots:
     void initTestCase();
     void listenerSlots();
     void frameWindowIsTopLevelListener();
+    void loopsThroughTheListener_data();
+    void loopsThroughTheListener();
     void openCancelled();
     void openChosenComesBackLocal8Bit_data();
     void openChosenComesBackLocal8Bit();
@@ -198,6 +200,38 @@ void TestEventListener::frameWindowIsTopLevelListener()
     QCOMPARE(frame.GetWidget(), static_cast<QWidget*>(&frame));
     QCOMPARE(frame.metaObject(), &QMainWindow::staticMetaObject);
     QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&frame));
+}
+
+// The platform's waits: the code given to OnExitLoopEvent is what the
+// OnExecuteEventLoop of that id returns; other ids leave the loop running.
+void TestEventListener::loopsThroughTheListener_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("negative") << -7;
+}
+
+void TestEventListener::loopsThroughTheListener()
+{
+    QFETCH(int, code);
+    KyEventListener listener;
+    bool stillRunning = false;
+    QTimer::singleShot(0, [&] {
+        listener.OnExitLoopEvent(41, 99);
+        QTimer::singleShot(0, [&] {
+            stillRunning = true;
+            listener.OnExitLoopEvent(40, code);
+        });
+    });
+    // Ends the wait if the listener never does, so that the case fails.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(listener.OnExecuteEventLoop(40), code);
+    QVERIFY(watchdog.isActive());
+    QVERIFY(stillRunning);
 }
 
 void TestEventListener::openCancelled()
