@@ -3,8 +3,11 @@
 #include <KyFrameWindow.h>
 #include <KyMainWindow.h>
 
+#include "TestSupport.h"
+
 #include <VelmoraAPI/Probe.h>
 
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -137,6 +140,18 @@ struct RemovedAtEnd
     QString m_Path;
 };
 
+// A main window that notes which window the prompt road asked.
+class PromptWindow : public TestSupport::RecordingWindow
+{
+public:
+    mutable int answersCollected = 0;
+    QString GetInput() const override
+    {
+        ++answersCollected;
+        return RecordingWindow::GetInput();
+    }
+};
+
 // Sets the local 8-bit encoding for one case; the system's comes back after it.
 class LocaleCodec
 {
@@ -157,6 +172,7 @@ private slots:
     void frameWindowIsTopLevelListener();
     void loopsThroughTheListener_data();
     void loopsThroughTheListener();
+    void promptGoesToTheProcessWideWindow();
     void openCancelled();
     void openChosenComesBackLocal8Bit_data();
     void openChosenComesBackLocal8Bit();
@@ -232,6 +248,42 @@ void TestEventListener::loopsThroughTheListener()
     QCOMPARE(listener.OnExecuteEventLoop(40), code);
     QVERIFY(watchdog.isActive());
     QVERIFY(stillRunning);
+}
+
+// The prompt road asks the process-wide main window (the newest), not the
+// listener it arrived on: here the older window's listener part.
+void TestEventListener::promptGoesToTheProcessWideWindow()
+{
+    const QString uiFile = TestSupport::FixtureUiFile(QStringLiteral("commands/frame.xml"));
+    PromptWindow older;
+    older.InitializeWindow(QStringLiteral("Older"), uiFile);
+    PromptWindow newer;
+    newer.InitializeWindow(QStringLiteral("Newer"), uiFile);
+    QCOMPARE(KyMainWindow::Instance(), static_cast<KyMainWindow*>(&newer));
+    auto* dock = newer.findChild<QDockWidget*>(QStringLiteral("OutputDockWidget"));
+    QVERIFY(dock);
+    auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(edit);
+
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = true;
+        edit->setText(QString::fromUtf8("12,5 \xc3\xa4"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    // A command ends every wait, so a prompt nobody answers fails the case.
+    QObject::connect(&watchdog, &QTimer::timeout, [&] { newer.ExecuteCommand(QStringLiteral("Undo"), QString()); });
+    watchdog.start(10000);
+    const std::string answer = older.OnGetInput("Width?", 4, 77);
+    QVERIFY(watchdog.isActive());
+    QVERIFY(answered);
+    QCOMPARE(answer, std::string("12,5 \xc3\xa4"));
+    QCOMPARE(newer.options, QList<int>{4});
+    QCOMPARE(newer.answersCollected, 1);
+    QVERIFY(older.options.isEmpty());
+    QCOMPARE(older.answersCollected, 0);
 }
 
 void TestEventListener::openCancelled()
