@@ -116,6 +116,7 @@ private slots:
     void warningsReachTheConsole();
     void withoutConsole();
     void withoutCentralWidget();
+    void baseToolBarPlacement_data();
     void baseToolBarPlacement();
 };
 
@@ -301,19 +302,34 @@ void TestMainWindow::withoutCentralWidget()
     QVERIFY(!window.GetActiveView());
 }
 
+void TestMainWindow::baseToolBarPlacement_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("area");
+    QTest::newRow("vertical left") << "Side" << int(Qt::Vertical) << int(Qt::LeftToolBarArea);
+    // The orientation asked for holds in the top area too.
+    QTest::newRow("vertical top") << "Tall" << int(Qt::Vertical) << int(Qt::TopToolBarArea);
+    QTest::newRow("other area words") << "Right" << int(Qt::Horizontal) << int(Qt::TopToolBarArea);
+    QTest::newRow("no record") << "Loose" << int(Qt::Horizontal) << int(Qt::TopToolBarArea);
+}
+
 void TestMainWindow::baseToolBarPlacement()
 {
+    QFETCH(QString, name);
+    QFETCH(int, orientation);
+    QFETCH(int, area);
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/toolbars.xml")));
-    QToolBar* side = window.findChild<QToolBar*>(QStringLiteral("Side"));
-    QVERIFY(side);
-    QCOMPARE(side->windowTitle(), QStringLiteral("Side"));
-    QCOMPARE(window.toolBarArea(side), Qt::LeftToolBarArea);
-    QCOMPARE(side->orientation(), Qt::Vertical);
-    QToolBar* loose = window.findChild<QToolBar*>(QStringLiteral("Loose"));
-    QVERIFY(loose);
-    QCOMPARE(window.toolBarArea(loose), Qt::TopToolBarArea);
-    QCOMPARE(loose->orientation(), Qt::Horizontal);
+    QToolBar* toolBar = window.findChild<QToolBar*>(name);
+    QVERIFY(toolBar);
+    QCOMPARE(toolBar->parentWidget(), static_cast<QWidget*>(&window));
+    QCOMPARE(toolBar->windowTitle(), name);
+    QCOMPARE(int(window.toolBarArea(toolBar)), area);
+    QCOMPARE(int(toolBar->orientation()), orientation);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(int(toolBar->orientation()), orientation);
 }
 
 QTEST_MAIN(TestMainWindow)
