@@ -85,6 +85,13 @@ void TestConsole::formRecord()
     QCOMPARE(pane.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     QCOMPARE(pane.sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
     QCOMPARE(pane.metaObject()->className(), "Tarvo::QtUi::KyOutputDockPane");
+    // One private slot and no signals of its own.
+    const QMetaObject* meta = pane.metaObject();
+    QCOMPARE(meta->superClass(), &QDockWidget::staticMetaObject);
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 1);
+    QCOMPARE(meta->method(meta->methodOffset()).methodSignature(), QByteArray("InputCommand()"));
+    QCOMPARE(meta->method(meta->methodOffset()).methodType(), QMetaMethod::Slot);
+    QCOMPARE(meta->method(meta->methodOffset()).access(), QMetaMethod::Private);
 
     QCOMPARE(pane.widget(), form->dockWidgetContents);
     QCOMPARE(form->dockWidgetContents->objectName(), QStringLiteral("dockWidgetContents"));

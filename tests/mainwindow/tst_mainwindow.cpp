@@ -147,6 +147,14 @@ void TestMainWindow::constructorBuildsNothing()
     QVERIFY(window.isWindow());
     QCOMPARE(window.metaObject()->className(), "Tarvo::QtUi::KyMainWindow");
     QCOMPARE(window.metaObject()->superClass(), &QMainWindow::staticMetaObject);
+    // One private slot, no signals, no properties.
+    const QMetaObject* meta = window.metaObject();
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 1);
+    const QMetaMethod slot = meta->method(meta->methodOffset());
+    QCOMPARE(slot.methodSignature(), QByteArray("execute(QString,QString)"));
+    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+    QCOMPARE(slot.access(), QMetaMethod::Private);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 0);
     QVERIFY(!window.centralWidget());
     QVERIFY(!window.GetOutputPane());
     QVERIFY(!window.GetPositionLabel());
