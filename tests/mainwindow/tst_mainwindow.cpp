@@ -286,6 +286,10 @@ void TestMainWindow::warningsReachTheConsole()
     Probe::TriggerDebugWarning("Größe: 3\nzweite Zeile");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Größe: 3\nzweite Zeile"));
+    // The text ends at its first zero byte.
+    window.OnDebugWarning(std::string("cut\0off", 7));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("cut"));
 }
 
 void TestMainWindow::withoutConsole()
