@@ -50,6 +50,21 @@ struct Console
     }
 };
 
+// A pane whose own line handling answers with a text for the list.
+class AnsweringPane : public KyOutputDockPane
+{
+public:
+    explicit AnsweringPane(KyMainWindow* window) : KyOutputDockPane(window) {}
+    QStringList lines;
+    QString answer;
+
+    QString ProcessCommand(const QString& line) override
+    {
+        lines << line;
+        return answer;
+    }
+};
+
 } // namespace
 
 class TestConsole : public QObject
@@ -61,6 +76,7 @@ private slots:
     void idleLines_data();
     void idleLines();
     void clearEmptiesTheList();
+    void derivedLineHandling();
     void executeButtonActsOnPress();
     void promptingLines_data();
     void promptingLines();
@@ -187,6 +203,26 @@ void TestConsole::clearEmptiesTheList()
     QCOMPARE(console.list->count(), 0);
     QCOMPARE(console.window.commands, QStringList{QStringLiteral("Open|")});
     QCOMPARE(console.pane->GetForm()->lineEdit->text(), QString());
+}
+
+// InputCommand goes through the virtual ProcessCommand and appends what it
+// returns; empty lines and "clear" never reach it.
+void TestConsole::derivedLineHandling()
+{
+    RecordingWindow window;
+    AnsweringPane pane(&window);
+    QListWidget* list = pane.GetForm()->listWidget;
+    pane.answer = QStringLiteral("= 3");
+    Type(&pane, QStringLiteral("1 + 2"));
+    QCOMPARE(Items(list), QStringList{QStringLiteral("= 3")});
+    pane.answer.clear();
+    Type(&pane, QStringLiteral("quiet"));
+    Type(&pane, QString());
+    QCOMPARE(Items(list), QStringList{QStringLiteral("= 3")});
+    Type(&pane, QStringLiteral("clear"));
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(pane.lines, (QStringList{"1 + 2", "quiet"}));
+    QVERIFY(window.commands.isEmpty());
 }
 
 void TestConsole::executeButtonActsOnPress()
