@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QtTest>
 
 using Tarvo::API::Probe;
@@ -50,6 +51,26 @@ struct Console
     }
 };
 
+// Translates "Input:" differently in the form's context and in the pane's.
+class InputTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        (void)disambiguation;
+        (void)n;
+        if (qstrcmp(sourceText, "Input:") != 0)
+            return QString();
+        if (qstrcmp(context, "OutputDockWidget") == 0)
+            return QStringLiteral("Form input:");
+        if (qstrcmp(context, "Tarvo::QtUi::KyOutputDockPane") == 0)
+            return QStringLiteral("Pane input:");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
 // A pane whose own line handling answers with a text for the list.
 class AnsweringPane : public KyOutputDockPane
 {
@@ -81,6 +102,7 @@ private slots:
     void promptingLines_data();
     void promptingLines();
     void getInputWithoutAnswer();
+    void inputLabelContexts();
     void warnings();
     void scrolling();
     void expressionsReachThePlatform();
@@ -287,6 +309,22 @@ void TestConsole::getInputWithoutAnswer()
     QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
     Type(console.pane, QStringLiteral("Undo"));
     QCOMPARE(console.window.handlers, QStringList{QStringLiteral("OnUndo")});
+}
+
+// The form sets the label in the form's context; GetInput sets it back in
+// the pane's own context. A prompt is shown untranslated.
+void TestConsole::inputLabelContexts()
+{
+    InputTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    Console console;
+    QLabel* label = console.pane->GetForm()->label;
+    QCOMPARE(label->text(), QStringLiteral("Form input:"));
+    console.pane->WantInput(QStringLiteral("Input:"), 0, 3);
+    QCOMPARE(label->text(), QStringLiteral("Input:"));
+    console.pane->GetInput();
+    QCOMPARE(label->text(), QStringLiteral("Pane input:"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestConsole::warnings()

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QtTest>
 
 using Tarvo::API::Probe;
@@ -89,6 +90,21 @@ public:
     }
 };
 
+// Translates every text into "[context]text", so that a test sees which
+// texts are translated and in which context.
+class ContextTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        (void)disambiguation;
+        (void)n;
+        return QLatin1Char('[') + QLatin1String(context) + QLatin1Char(']') + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
 QStringList MenuTitles(QMainWindow& window)
 {
     QStringList result;
@@ -110,6 +126,7 @@ private slots:
     void initializeWindowBuildsTheFrame();
     void windowMenuJoinsTheFilesMenu();
     void missingCommandFileWarnsOnce();
+    void translatedAndFixedTexts();
     void positionLabel_data();
     void positionLabel();
     void positionBeforeStatusBarIsIgnored();
@@ -237,6 +254,25 @@ void TestMainWindow::missingCommandFileWarnsOnce()
     QVERIFY(window.GetPositionLabel());
     QVERIFY(window.GetOutputPane());
     QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
+}
+
+// The window menu and the console go through translation in their own
+// contexts; the warning box and the position label are shown as they stand.
+void TestMainWindow::translatedAndFixedTexts()
+{
+    ContextTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    MessageBoxCatcher catcher;
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/no-such-file.xml")));
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("Critical Error"));
+    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("Failed to load User interface"));
+    QCOMPARE(window.GetPositionLabel()->text(), QStringLiteral("X:0, Y:0, Z:0"));
+    QCOMPARE(MenuTitles(window), QStringList{QStringLiteral("[Tarvo::QtUi::KyMainWindow]&Window")});
+    QCOMPARE(window.findChild<QDockWidget*>()->windowTitle(), QStringLiteral("[OutputDockWidget]Output"));
 }
 
 void TestMainWindow::positionLabel_data()
