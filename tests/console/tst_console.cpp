@@ -11,6 +11,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstddef>
+#include <cstring>
+
 using Tarvo::API::Probe;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyOutputDockPane;
@@ -49,6 +52,26 @@ struct Console
         pane = window.GetOutputPane();
         list = pane->GetForm()->listWidget;
     }
+};
+
+// Under the Itanium C++ ABI a pointer to a virtual member function holds its
+// vtable offset in bytes plus one.
+template <class Pointer>
+long Slot(Pointer pointer)
+{
+    static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t), "Itanium member function pointer");
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &pointer, sizeof(words));
+    if ((words[0] & 1) == 0)
+        return -1;
+    return static_cast<long>((words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
+}
+
+// The first virtual that a class derived from QDockWidget adds.
+class FirstNewVirtual : public QDockWidget
+{
+public:
+    virtual void First() {}
 };
 
 // Translates "Input:" differently in the form's context and in the pane's.
@@ -94,6 +117,7 @@ class TestConsole : public QObject
 
 private slots:
     void formRecord();
+    void processCommandFollowsTheDocksVirtuals();
     void idleLines_data();
     void idleLines();
     void clearEmptiesTheList();
@@ -179,6 +203,12 @@ void TestConsole::formRecord()
                             static_cast<QWidget*>(form->lineEdit), static_cast<QWidget*>(form->execCommand)})
         QCOMPARE(widget->parentWidget(), form->dockWidgetContents);
     QCOMPARE(pane.GetLoopId(), 0L);
+}
+
+void TestConsole::processCommandFollowsTheDocksVirtuals()
+{
+    QVERIFY(Slot(&FirstNewVirtual::First) > 0);
+    QCOMPARE(Slot(&KyOutputDockPane::ProcessCommand), Slot(&FirstNewVirtual::First));
 }
 
 void TestConsole::idleLines_data()
