@@ -8,10 +8,11 @@
 
 #include <VelmoraAPI/GlobalInstance.h>
 
+#include <QLineEdit>
 #include <QListWidgetItem>
-#include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace Tarvo {
 namespace QtUi {
@@ -21,7 +22,9 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
       m_Form(new Ui::OutputDockWidget),
       m_Prompts(),
       m_LoopId(0),
-      m_TypedAhead()
+      m_TypedAhead(),
+      m_InputDepth(0),
+      m_ScrollPending(false)
 {
     // The form renames the dock to "Output".
     m_Form->setupUi(this);
@@ -38,6 +41,16 @@ KyOutputDockPane::~KyOutputDockPane()
     for (const Prompt& prompt : m_Prompts) {
         if (!prompt.answered)
             KyEventLoopRegistry::Instance().Exit(static_cast<int>(prompt.loopId), 0);
+    }
+    // Destroyed from inside a command that was entered on the console: the
+    // line edit's key handler that emitted returnPressed is still running and
+    // goes on using the line edit when the command returns. Keep it alive,
+    // out of the widget tree, until control is back in the event loop.
+    if (m_InputDepth > 0) {
+        QLineEdit* edit = m_Form->lineEdit;
+        edit->hide();
+        edit->setParent(nullptr);
+        edit->deleteLater();
     }
     delete m_Form;
 }
@@ -59,13 +72,15 @@ void KyOutputDockPane::InputCommand()
     // A command can run nested loops in which the window, and this pane with
     // it, may be destroyed.
     QPointer<KyOutputDockPane> self(this);
+    ++m_InputDepth;
     const QString result = ProcessCommand(text);
     if (!self)
         return;
+    --m_InputDepth;
     if (!result.isEmpty())
         m_Form->listWidget->addItem(result);
     TrimList();
-    m_Form->listWidget->scrollToBottom();
+    ScrollToBottom();
 }
 
 QString KyOutputDockPane::ProcessCommand(const QString& line)
@@ -121,7 +136,7 @@ QString KyOutputDockPane::GetInput()
     }
     ShowCurrentPrompt();
     if (!m_TypedAhead.isEmpty())
-        QMetaObject::invokeMethod(this, "ProcessTypedAhead", Qt::QueuedConnection);
+        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
     return answer;
 }
 
@@ -137,9 +152,9 @@ void KyOutputDockPane::ProcessTypedAhead()
     if (!self)
         return;
     TrimList();
-    m_Form->listWidget->scrollToBottom();
+    ScrollToBottom();
     if (!m_TypedAhead.isEmpty())
-        QMetaObject::invokeMethod(this, "ProcessTypedAhead", Qt::QueuedConnection);
+        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
 }
 
 void KyOutputDockPane::ShowCurrentPrompt()
@@ -151,6 +166,27 @@ void KyOutputDockPane::ShowCurrentPrompt()
         m_Form->label->setText(m_Prompts.last().text);
         m_LoopId = m_Prompts.last().loopId;
     }
+}
+
+void KyOutputDockPane::ScrollToBottom()
+{
+    // Scrolling lays out every item of the list again (each one's text is
+    // measured), so a scroll per line makes a burst of lines cost the square
+    // of the list's length. A short list scrolls at once; a longer one is
+    // scrolled once, for all lines added meanwhile, when control is back in
+    // the event loop.
+    QListWidget* list = m_Form->listWidget;
+    if (list->count() <= ImmediateScrollLines) {
+        list->scrollToBottom();
+        return;
+    }
+    if (m_ScrollPending)
+        return;
+    m_ScrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ScrollPending = false;
+        m_Form->listWidget->scrollToBottom();
+    });
 }
 
 void KyOutputDockPane::TrimList()
@@ -168,7 +204,7 @@ void KyOutputDockPane::OnDebugWarning(const QString& text)
     // One item, line breaks and all.
     m_Form->listWidget->insertItems(m_Form->listWidget->count(), QStringList(text));
     TrimList();
-    m_Form->listWidget->scrollToBottom();
+    ScrollToBottom();
 }
 
 } // namespace QtUi

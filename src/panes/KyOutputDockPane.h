@@ -28,7 +28,10 @@ class KyOutputDockPane : public QDockWidget
 
 public:
     // The list keeps at most this many lines; the oldest go first.
-    static const int MaxLines = 10000;
+    static const int MaxLines = 5000;
+    // Up to this many lines the list scrolls at once; a longer list is
+    // scrolled once per event loop pass (see ScrollToBottom).
+    static const int ImmediateScrollLines = 200;
 
     explicit KyOutputDockPane(KyMainWindow* parent);
     ~KyOutputDockPane() override;
@@ -52,10 +55,12 @@ public:
 
 private slots:
     void InputCommand();
-    // Handles the lines typed while an answer waited to be collected.
-    void ProcessTypedAhead();
 
 private:
+    // Handles the lines typed while an answer waited to be collected.
+    void ProcessTypedAhead();
+    // Scrolls the list to its last line.
+    void ScrollToBottom();
     struct Prompt
     {
         long loopId;
@@ -75,6 +80,10 @@ private:
     QVector<Prompt> m_Prompts;
     long m_LoopId;
     QStringList m_TypedAhead;
+    // How many InputCommand calls are running (a command can prompt, and
+    // lines typed meanwhile run nested).
+    int m_InputDepth;
+    bool m_ScrollPending;
 };
 
 } // namespace QtUi
