@@ -25,6 +25,11 @@ function(velmora_add_qt_test)
   set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 ${T_ENVIRONMENT})
   if(NOT "xserver" IN_LIST T_LABELS)
     list(APPEND env QT_QPA_PLATFORM=offscreen)
+  else()
+    # No test needs OpenGL. Without Qt's GLX integration Mesa's driver is never
+    # loaded; it keeps an allocation that the leak checker reports, with a stack
+    # inside the unloaded driver that no suppression can name.
+    list(APPEND env QT_XCB_GL_INTEGRATION=none)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -11,6 +11,14 @@
         <source>&lt;B&gt;PROUDLY POWERED BY THE TARVO GRAPHICS TECHNOLOGY.&lt;/B&gt;</source>
         <translation>&lt;B&gt;STOLZ ANGETRIEBEN VON DER TARVO-GRAFIKTECHNOLOGIE.&lt;/B&gt;</translation>
     </message>
+    <message>
+        <source>E-Mail: </source>
+        <translation>E-Mail: </translation>
+    </message>
+    <message>
+        <source>Website: </source>
+        <translation>Webseite: </translation>
+    </message>
 </context>
 <context>
     <name>OutputDockWidget</name>

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QKeySequence>
@@ -114,12 +115,10 @@ bool WriteUiFile(const QString& path, const std::vector<Record>& records)
     QHash<QString, QStringList> menus;
     QHash<QString, QStringList> toolBars;
     QStringList menuOrder;
-    int separators = 0;
     for (const Record& record : records) {
         if (!menus.contains(record.menu))
             menuOrder << record.menu;
         menus[record.menu] << (record.id == QLatin1String("-") ? QStringLiteral("separator") : record.id);
-        (void)separators;
         if (!record.toolBar.isEmpty())
             toolBars[record.toolBar] << record.id;
     }
@@ -249,10 +248,8 @@ int main(int argc, char** argv)
     if (!dir.isValid())
         return 1;
 
-    std::printf("bench_builder: build menus, toolbars and actions from a command file (%d menus, %d toolbars)\n",
-                MenuCount, ToolBarCount);
-    std::printf("%8s %12s %12s %12s %14s %14s\n", "commands", "shell ms", "floor ms", "uiloader ms",
-                "shell/floor", "shell/uiloader");
+    const QByteArray platformName = QGuiApplication::platformName().toLatin1();
+    const char* platform = platformName.constData();
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
         const QString commandFile = dir.filePath(QStringLiteral("commands-%1.xml").arg(count));
@@ -305,8 +302,13 @@ int main(int argc, char** argv)
         shellMs /= 2;
         floorMs /= 2;
         loaderMs /= 2;
-        std::printf("%8d %12.2f %12.2f %12.2f %14.2f %14.2f\n", count, shellMs, floorMs, loaderMs, shellMs / floorMs,
-                    shellMs / loaderMs);
+        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): command file through KyCommandBuilder "
+                    "%.2f ms, hand-written Qt %.2f ms, ratio %.2f\n",
+                    platform, count, MenuCount, ToolBarCount, shellMs, floorMs, shellMs / floorMs);
+        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): command file through KyCommandBuilder "
+                    "%.2f ms, QUiLoader with a .ui file %.2f ms, ratio %.2f\n",
+                    platform, count, MenuCount, ToolBarCount, shellMs, loaderMs, shellMs / loaderMs);
+        std::fflush(stdout);
     }
     return 0;
 }

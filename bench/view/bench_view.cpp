@@ -8,6 +8,8 @@
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
+#include <VelmoraAPI/EventListener.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -63,7 +65,7 @@ double MoveCost(QWidget* widget, int moves)
         timer.start();
         for (int i = 0; i < moves; ++i) {
             const QPointF position(40 + (i % 97) * 3, 30 + (i % 89) * 3);
-            QMouseEvent event(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+            QMouseEvent event(QEvent::MouseMove, position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + position, Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
             QApplication::sendEvent(widget, &event);
         }
@@ -127,6 +129,14 @@ int main(int argc, char** argv)
         const double plainCost = MoveCost(&plain, moves);
         std::printf("view mouse move (%s): KyWindow3d to platform view %.0f ns, plain QWidget %.0f ns, ratio %.2f\n",
                     platform.constData(), viewCost, plainCost, viewCost / plainCost);
+
+        // With a listener registered the platform also finds the point under
+        // the cursor and reports it, as it does in an application.
+        Tarvo::API::EventListener listener;
+        const double listenedCost = MoveCost(&view, moves);
+        std::printf("view mouse move with a listener (%s): KyWindow3d to platform view %.0f ns, plain QWidget %.0f ns, "
+                    "ratio %.2f\n",
+                    platform.constData(), listenedCost, plainCost, listenedCost / plainCost);
     }
 
     {

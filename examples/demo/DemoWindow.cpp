@@ -5,7 +5,12 @@
 #include <KyWaitCursor.h>
 #include <KyWindow3d.h>
 
+#include <VelmoraAPI/SceneManager.h>
 #include <VelmoraAPI/StlReader.h>
+#include <VelmoraAPI/TestCaseManager.h>
+#include <VelmoraAPI/TopoShapeConvert.h>
+#include <VelmoraAPI/Vector3.h>
+#include <VelmoraAPI/View3d.h>
 #include <VelmoraAPI/TopoShape.h>
 
 #include <QApplication>
@@ -37,6 +42,8 @@ using Tarvo::QtUi::KyWaitCursor;
 using Tarvo::QtUi::KyWindow3d;
 
 namespace Demo {
+
+namespace API = Tarvo::API;
 
 namespace {
 
@@ -79,6 +86,30 @@ DemoWindow::DemoWindow()
 
 DemoWindow::~DemoWindow() = default;
 
+// Three primitives side by side, in colours of their own.
+void DemoWindow::RegisterTestCases()
+{
+    API::TestCaseManager::RegisterTestCase("Demo", "Box, cylinder and sphere", [](API::View3d& view) {
+        const API::TopoShapeConvert convert;
+        API::SceneManager scene = view.GetSceneManager();
+        const API::TopoShape shapes[] = {
+            API::TopoShape::MakeBox(20.0f, 20.0f, 20.0f, API::Vector3(-40.0f, -10.0f, 0.0f)),
+            API::TopoShape::MakeCylinder(10.0f, 25.0f, API::Vector3(0.0f, 0.0f, 0.0f)),
+            API::TopoShape::MakeSphere(12.0f, API::Vector3(35.0f, 0.0f, 12.0f)),
+        };
+        const API::Vector3 colours[] = {API::Vector3(0.85f, 0.45f, 0.20f), API::Vector3(0.30f, 0.60f, 0.85f),
+                                        API::Vector3(0.45f, 0.75f, 0.35f)};
+        for (int i = 0; i < 3; ++i) {
+            API::EntitySceneNode node = convert.ToEntityNode(shapes[i], 0.0f);
+            node.SetId(1000 + i);
+            node.SetColor(colours[i]);
+            scene.AddNode(node);
+        }
+        view.ExecuteCommand("ZoomToFit", "");
+        view.RequestDraw(true);
+    });
+}
+
 void DemoWindow::ShowMessage(const QString& text)
 {
     // The console shows platform warnings; the demo's own messages use the
@@ -88,11 +119,11 @@ void DemoWindow::ShowMessage(const QString& text)
 
 bool DemoWindow::OpenStlFile(const QString& fileName)
 {
-    Tarvo::API::TopoShape shape;
+    API::TopoShape shape;
     std::string error;
     {
         KyWaitCursor busy;
-        shape = Tarvo::API::StlReader::ReadFile(KyApp::ToString(fileName), error);
+        shape = API::StlReader::ReadFile(KyApp::ToString(fileName), error);
     }
     if (shape.IsNull()) {
         ShowMessage(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.c_str())));
@@ -109,7 +140,7 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
     view->ShowGeometry(shape, m_NextNodeId++, 0.0f);
     view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
     m_LastFolder = QFileInfo(fileName).absolutePath();
-    ShowMessage(tr("Opened %1").arg(QDir::toNativeSeparators(fileName)));
+    ShowMessage(tr("Opened %1").arg(QFileInfo(fileName).fileName()));
     return true;
 }
 

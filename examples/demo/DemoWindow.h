@@ -25,6 +25,10 @@ public:
     DemoWindow();
     ~DemoWindow() override;
 
+    // The demo's own test cases, listed by the test manager beside the
+    // platform's: register them before the window is initialised.
+    static void RegisterTestCases();
+
     // Reads an STL file into the current view tab, or into a new tab when
     // none is current. A file that cannot be read leaves a message on the
     // console and changes nothing; the result tells which happened.

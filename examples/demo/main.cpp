@@ -6,12 +6,6 @@
 
 #include <KyMainWindow.h>
 
-#include <VelmoraAPI/SceneManager.h>
-#include <VelmoraAPI/TestCaseManager.h>
-#include <VelmoraAPI/TopoShape.h>
-#include <VelmoraAPI/TopoShapeConvert.h>
-#include <VelmoraAPI/Vector3.h>
-#include <VelmoraAPI/View3d.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,12 +18,6 @@
 
 #include <cstdio>
 
-using Tarvo::API::SceneManager;
-using Tarvo::API::TestCaseManager;
-using Tarvo::API::TopoShape;
-using Tarvo::API::TopoShapeConvert;
-using Tarvo::API::Vector3;
-using Tarvo::API::View3d;
 
 namespace {
 
@@ -56,31 +44,6 @@ void InstallTranslations(QApplication& app, QTranslator& library, QTranslator& q
     if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qt);
-}
-
-// A test case of the application's own, listed by the test manager beside
-// the platform's: three primitives side by side.
-void RegisterDemoTestCases()
-{
-    TestCaseManager::RegisterTestCase("Demo", "Box, cylinder and sphere", [](View3d& view) {
-        const TopoShapeConvert convert;
-        SceneManager scene = view.GetSceneManager();
-        const TopoShape shapes[] = {
-            TopoShape::MakeBox(20.0f, 20.0f, 20.0f, Vector3(-40.0f, -10.0f, 0.0f)),
-            TopoShape::MakeCylinder(10.0f, 25.0f, Vector3(0.0f, 0.0f, 0.0f)),
-            TopoShape::MakeSphere(12.0f, Vector3(35.0f, 0.0f, 12.0f)),
-        };
-        const Vector3 colours[] = {Vector3(0.85f, 0.45f, 0.20f), Vector3(0.30f, 0.60f, 0.85f),
-                                   Vector3(0.45f, 0.75f, 0.35f)};
-        for (int i = 0; i < 3; ++i) {
-            Tarvo::API::EntitySceneNode node = convert.ToEntityNode(shapes[i], 0.0f);
-            node.SetId(1000 + i);
-            node.SetColor(colours[i]);
-            scene.AddNode(node);
-        }
-        view.ExecuteCommand("ZoomToFit", "");
-        view.RequestDraw(true);
-    });
 }
 
 } // namespace
@@ -112,7 +75,7 @@ int main(int argc, char* argv[])
 
     if (!Tarvo::QtUi::KyMainWindow::InitializeApplication(QString::fromLatin1(ConfigFile)))
         QTextStream(stderr) << "velmora-demo: the platform could not be initialised\n";
-    RegisterDemoTestCases();
+    Demo::DemoWindow::RegisterTestCases();
 
     Demo::DemoWindow window;
     window.InitializeWindow(QCoreApplication::translate("main", "Velmora Demo"), QString::fromLatin1(CommandFile));

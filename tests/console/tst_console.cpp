@@ -260,6 +260,9 @@ void TestConsole::scrolling()
     console.window.resize(700, 500);
     console.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&console.window));
+    console.window.activateWindow();
+    QApplication::setActiveWindow(&console.window);
+    QVERIFY(QTest::qWaitForWindowActive(&console.window));
     QScrollBar* bar = console.list->verticalScrollBar();
     for (int index = 0; index < 60; ++index)
         console.pane->OnDebugWarning(QStringLiteral("warning %1").arg(index));

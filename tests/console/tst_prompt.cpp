@@ -2,6 +2,7 @@
 #include <KyApp.h>
 #include <KyEventListener.h>
 #include <KyMainWindow.h>
+#include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
 #include "mainwindow/TestSupport.h"
@@ -90,6 +91,9 @@ private slots:
     void laterLineBeforeCollectionIsKeptForAfterwards();
     void menuCommandEndsTheWait();
     void nestedPrompts();
+    void platformCommandPrompts_data();
+    void platformCommandPrompts();
+    void menuCommandCancelsAPlatformPrompt();
     void withoutConsoleAnswersAtOnce();
     void withoutMainWindowAnswersAtOnce();
     void windowDestroyedDuringTheWait();
@@ -253,6 +257,72 @@ void TestPrompt::nestedPrompts()
     QCOMPARE(pane->GetLoopId(), 0L);
     QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
     QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
+}
+
+// The whole road with a platform command that asks for its sizes: the line
+// typed on the console is the command, the next line its answer.
+void TestPrompt::platformCommandPrompts_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("sizes") << "1 2 3" << "Box added as node 1" << true;
+    QTest::newRow("blanks around") << "  4 5 6 " << "Box added as node 1" << true;
+    QTest::newRow("not numbers") << "1 x" << "Box cancelled: \"1 x\" is not three positive numbers (length width height)"
+                                 << false;
+    QTest::newRow("non-ascii comes back unchanged")
+        << QStringLiteral("Größe") << QStringLiteral("Box cancelled: \"Größe\" is not three positive numbers (length width height)")
+        << false;
+}
+
+void TestPrompt::platformCommandPrompts()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, report);
+    QFETCH(bool, added);
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    Watchdog watchdog;
+    QStringList duringPrompt;
+    QTimer::singleShot(0, [&] {
+        duringPrompt = Items(pane->GetForm()->listWidget);
+        Type(pane, answer);
+    });
+    Type(pane, QStringLiteral("Box"));
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(duringPrompt, (QStringList{">> Box", "---> Box size (length width height):"}));
+    QCOMPARE(Items(pane->GetForm()->listWidget),
+             (QStringList{QStringLiteral(">> Box"), QStringLiteral("---> Box size (length width height):"),
+                          QStringLiteral("       ") + answer, report}));
+    // The platform handled the command: no "expr" retry.
+    QCOMPARE(window.commands, QStringList{QStringLiteral("Box|")});
+    QCOMPARE(!window.GetActiveView()->FindSceneNode(1).IsNull(), added);
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
+}
+
+void TestPrompt::menuCommandCancelsAPlatformPrompt()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    KyOutputDockPane* pane = window.GetOutputPane();
+    KyAction* save = FileAction(window, QStringLiteral("Save"));
+    QVERIFY(save);
+    Watchdog watchdog;
+    QTimer::singleShot(0, [&] { save->trigger(); });
+    Type(pane, QStringLiteral("Sphere"));
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(window.commands, (QStringList{"Sphere|", "Save|"}));
+    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnSaveDocument")});
+    QCOMPARE(Items(pane->GetForm()->listWidget),
+             (QStringList{">> Sphere", "---> Sphere radius:", "Sphere cancelled: no size given"}));
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QVERIFY(window.GetActiveView()->FindSceneNode(1).IsNull());
+    // Idle again: the next line is a command, and this one prompts anew.
+    QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("2")); });
+    Type(pane, QStringLiteral("Sphere"));
+    QCOMPARE(Items(pane->GetForm()->listWidget).last(), QStringLiteral("Sphere added as node 1"));
 }
 
 void TestPrompt::withoutConsoleAnswersAtOnce()

@@ -7,6 +7,7 @@
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
+#include <KyTestCaseModel.h>
 #include <KyTestManagerPane.h>
 #include <KyWindow3d.h>
 
@@ -14,17 +15,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyTestCaseModel;
 using Tarvo::QtUi::KyTestManagerPane;
 using Tarvo::QtUi::KyWindow3d;
 
@@ -44,6 +49,12 @@ QString LastConsoleLine(Demo::DemoWindow& window)
 {
     auto* list = window.findChild<QListWidget*>(QStringLiteral("listWidget"));
     return list && list->count() ? list->item(list->count() - 1)->text() : QString();
+}
+
+// The MDI window's override is protected; the main window's interface is public.
+KyWindow3d* ActiveView(Demo::DemoWindow& window)
+{
+    return static_cast<KyMainWindow&>(window).GetActiveView();
 }
 
 int SceneSize(KyWindow3d* view)
@@ -67,6 +78,9 @@ private slots:
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void themeCommands();
+    void shapeCommandPromptsOnTheConsole();
+    void expressionsOnTheConsole();
+    void demoTestCaseRunsOnTheCurrentTab();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -76,6 +90,7 @@ private:
 void TestDemo::init()
 {
     KyMainWindow::InitializeApplication(QStringLiteral("velmora-demo.cfg"));
+    Demo::DemoWindow::RegisterTestCases();
     m_Window = new Demo::DemoWindow;
     m_Window->InitializeWindow(QStringLiteral("Demo"), CommandFileFromAppDir());
     m_Window->show();
@@ -141,12 +156,12 @@ void TestDemo::toolBarsAndDocks()
 void TestDemo::openWithoutCurrentTabMakesOne()
 {
     // Right after start the start page is current: there is no view.
-    QVERIFY(!m_Window->GetActiveView());
+    QVERIFY(!ActiveView(*m_Window));
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs + 1);
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("bracket.stl"));
     QCOMPARE(SceneSize(view), 1);
@@ -156,14 +171,14 @@ void TestDemo::openWithoutCurrentTabMakesOne()
 void TestDemo::openIntoTheCurrentTab()
 {
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* view = m_Window->GetActiveView();
+    KyWindow3d* view = ActiveView(*m_Window);
     QVERIFY(view);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), view);
+    QCOMPARE(ActiveView(*m_Window), view);
     QCOMPARE(SceneSize(view), 2);
 }
 
@@ -196,12 +211,12 @@ void TestDemo::damagedFileChangesNothing()
 
     if (withTab)
         QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
-    KyWindow3d* before = m_Window->GetActiveView();
+    KyWindow3d* before = ActiveView(*m_Window);
     const int tabs = Area(*m_Window)->subWindowList().size();
 
     QVERIFY(!m_Window->OpenStlFile(name));
     QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
-    QCOMPARE(m_Window->GetActiveView(), before);
+    QCOMPARE(ActiveView(*m_Window), before);
     if (before)
         QCOMPARE(SceneSize(before), 0);
     const QString message = LastConsoleLine(*m_Window);
@@ -216,6 +231,66 @@ void TestDemo::themeCommands()
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("DarkTheme"), QString()));
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("rgb(50,50,50)")));
     QVERIFY(!qApp->styleSheet().contains(QStringLiteral("QToolButton#execCommand")));
+}
+
+namespace {
+
+// Types a line into the console and presses Enter.
+void Type(Demo::DemoWindow& window, const QString& line)
+{
+    auto* input = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(input);
+    input->setFocus();
+    QTest::keyClicks(input, line);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+} // namespace
+
+void TestDemo::shapeCommandPromptsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    auto* list = m_Window->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+
+    // The command waits for its answer in a nested loop; the answer is typed
+    // from inside it.
+    QString prompt;
+    QTimer::singleShot(50, this, [&] {
+        prompt = list->item(list->count() - 1)->text();
+        Type(*m_Window, QStringLiteral("40 20 10"));
+    });
+    Type(*m_Window, QStringLiteral("Box"));
+
+    QVERIFY2(prompt.startsWith(QStringLiteral("---> Box size")), qPrintable(prompt));
+    QCOMPARE(SceneSize(view), 1);
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Box added")), qPrintable(LastConsoleLine(*m_Window)));
+}
+
+void TestDemo::expressionsOnTheConsole()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    Type(*m_Window, QStringLiteral("x = 6 * 7"));
+    Type(*m_Window, QStringLiteral("x / 2"));
+    QVERIFY2(LastConsoleLine(*m_Window).contains(QStringLiteral("21")), qPrintable(LastConsoleLine(*m_Window)));
+}
+
+void TestDemo::demoTestCaseRunsOnTheCurrentTab()
+{
+    auto* model = m_Window->findChild<KyTestCaseModel*>();
+    QVERIFY(model);
+    const QList<QStandardItem*> found = model->findItems(QStringLiteral("Box, cylinder and sphere"),
+                                                         Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0]->parent()->text(), QStringLiteral("Demo"));
+
+    // Nothing to run it on while the start page is current.
+    QVERIFY(!model->Run(found[0]->index()));
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    QVERIFY(model->Run(found[0]->index()));
+    QCOMPARE(SceneSize(ActiveView(*m_Window)), 3);
 }
 
 QTEST_MAIN(TestDemo)

@@ -22,7 +22,8 @@ void Later(std::function<void()> work)
 }
 
 // Ends every loop still running if a case hangs, so that the case fails
-// instead of blocking the whole run.
+// instead of blocking the whole run. It goes through Qt, not the registry,
+// since the registry is what is under test.
 class Watchdog
 {
 public:
@@ -31,7 +32,7 @@ public:
         m_Timer.setSingleShot(true);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             m_Fired = true;
-            Registry().Clear();
+            QCoreApplication::exit(1);
         });
         m_Timer.start(10000);
     }

@@ -1,5 +1,6 @@
 #include <KyApp.h>
 #include <KyEventListener.h>
+#include <KyFrameWindow.h>
 #include <KyMainWindow.h>
 
 #include <VelmoraAPI/Probe.h>
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -29,30 +32,54 @@ struct DialogSeen
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
 };
 
-// Waits for the file dialog, notes what it shows, then lets `answer` finish it.
-void HandleDialog(DialogSeen& seen, std::function<void(QFileDialog*)> answer)
+// Picks a file as a user would: selectFile leaves the name field alone while
+// it has the focus, so the name is typed into the field as well.
+void Choose(QFileDialog* dialog, const QString& path)
 {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, answer] {
+    dialog->selectFile(path);
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+}
+
+// Watches for the file dialog, notes what it shows when it first appears, and
+// lets `answer` finish it. The answer is repeated while the dialog stays open:
+// the dialog's file system model fills in the background, and an accept that
+// comes too early is ignored by the dialog.
+class DialogHandler
+{
+public:
+    DialogHandler(DialogSeen& seen, std::function<void(QFileDialog*)> answer) : m_Seen(seen), m_Answer(answer)
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
+        m_Timer.start(10);
+    }
+
+private:
+    void Poll()
+    {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             if (!dialog || !dialog->isVisible())
                 continue;
-            timer->stop();
-            timer->deleteLater();
-            seen.seen = true;
-            seen.caption = dialog->windowTitle();
-            seen.filters = dialog->nameFilters();
-            seen.parent = dialog->parentWidget();
-            seen.mode = dialog->acceptMode();
-            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                seen.presetName = edit->text();
-            answer(dialog);
+            if (!m_Seen.seen) {
+                m_Seen.seen = true;
+                m_Seen.caption = dialog->windowTitle();
+                m_Seen.filters = dialog->nameFilters();
+                m_Seen.parent = dialog->parentWidget();
+                m_Seen.mode = dialog->acceptMode();
+                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    m_Seen.presetName = edit->text();
+            }
+            m_Answer(dialog);
             return;
         }
-    });
-    timer->start(10);
-}
+    }
+
+    DialogSeen& m_Seen;
+    std::function<void(QFileDialog*)> m_Answer;
+    QTimer m_Timer;
+};
 
 } // namespace
 
@@ -63,6 +90,7 @@ class TestEventListener : public QObject
 private slots:
     void initTestCase();
     void listenerSlots();
+    void frameWindowIsTopLevelListener();
     void openCancelled();
     void openChosenComesBackLocal8Bit();
     void saveIgnoresItsSecondArgument_data();
@@ -77,6 +105,10 @@ void TestEventListener::initTestCase()
 {
     QVERIFY(m_Dir.isValid());
     QVERIFY(QDir::setCurrent(m_Dir.path()));
+    // The file dialog keeps its history in the user's Qt settings, behind a
+    // lock file that parallel test runs would contend for: keep ours private.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_Dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir.path());
 }
 
 void TestEventListener::listenerSlots()
@@ -91,11 +123,23 @@ void TestEventListener::listenerSlots()
     QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&listener));
 }
 
+void TestEventListener::frameWindowIsTopLevelListener()
+{
+    QWidget owner;
+    Tarvo::QtUi::KyFrameWindow<QMainWindow> frame(&owner);
+    // The parent is not passed on: the frame is always a top-level window.
+    QCOMPARE(frame.parentWidget(), static_cast<QWidget*>(nullptr));
+    QVERIFY(frame.isWindow());
+    QCOMPARE(frame.GetWidget(), static_cast<QWidget*>(&frame));
+    QCOMPARE(frame.metaObject(), &QMainWindow::staticMetaObject);
+    QCOMPARE(Tarvo::API::Probe::CurrentListener(), static_cast<Tarvo::API::EventListener*>(&frame));
+}
+
 void TestEventListener::openCancelled()
 {
     KyEventListener listener;
     DialogSeen seen;
-    HandleDialog(seen, [](QFileDialog* dialog) { dialog->reject(); });
+    DialogHandler handler1(seen, [](QFileDialog* dialog) { dialog->reject(); });
     QCOMPARE(listener.OnGetOpenFileName("Open a model", "STL files (*.stl)"), std::string());
     QVERIFY(seen.seen);
     QCOMPARE(seen.caption, QStringLiteral("Open a model"));
@@ -112,9 +156,8 @@ void TestEventListener::openChosenComesBackLocal8Bit()
     file.close();
     KyEventListener listener;
     DialogSeen seen;
-    HandleDialog(seen, [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+    DialogHandler handler2(seen, [path](QFileDialog* dialog) {
+        Choose(dialog, path);
     });
     const std::string chosen = listener.OnGetOpenFileName("Open", "All (*)");
     QVERIFY(seen.seen);
@@ -134,8 +177,10 @@ void TestEventListener::saveIgnoresItsSecondArgument()
     QFETCH(QString, second);
     KyEventListener listener;
     DialogSeen cancelled;
-    HandleDialog(cancelled, [](QFileDialog* dialog) { dialog->reject(); });
-    QCOMPARE(listener.OnGetSaveFileName("Save the model", second.toStdString(), "STL (*.stl)"), std::string());
+    {
+        DialogHandler handler(cancelled, [](QFileDialog* dialog) { dialog->reject(); });
+        QCOMPARE(listener.OnGetSaveFileName("Save the model", second.toStdString(), "STL (*.stl)"), std::string());
+    }
     QVERIFY(cancelled.seen);
     QCOMPARE(cancelled.caption, QStringLiteral("Save the model"));
     QCOMPARE(cancelled.mode, QFileDialog::AcceptSave);
@@ -143,9 +188,8 @@ void TestEventListener::saveIgnoresItsSecondArgument()
 
     const QString path = m_Dir.filePath(QStringLiteral("neu.stl"));
     DialogSeen chosen;
-    HandleDialog(chosen, [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+    DialogHandler handler4(chosen, [path](QFileDialog* dialog) {
+        Choose(dialog, path);
     });
     QCOMPARE(listener.OnGetSaveFileName("Save", second.toStdString(), "STL (*.stl)"), KyApp::ToString(path));
 }
@@ -154,11 +198,13 @@ void TestEventListener::windowIsTheDialogsParent()
 {
     KyMainWindow window;
     DialogSeen open;
-    HandleDialog(open, [](QFileDialog* dialog) { dialog->reject(); });
-    QCOMPARE(window.OnGetOpenFileName("Open", "All (*)"), std::string());
+    {
+        DialogHandler handler(open, [](QFileDialog* dialog) { dialog->reject(); });
+        QCOMPARE(window.OnGetOpenFileName("Open", "All (*)"), std::string());
+    }
     QCOMPARE(open.parent, static_cast<QWidget*>(&window));
     DialogSeen save;
-    HandleDialog(save, [](QFileDialog* dialog) { dialog->reject(); });
+    DialogHandler handler6(save, [](QFileDialog* dialog) { dialog->reject(); });
     QCOMPARE(window.OnGetSaveFileName("Save", "", "All (*)"), std::string());
     QCOMPARE(save.parent, static_cast<QWidget*>(&window));
 }

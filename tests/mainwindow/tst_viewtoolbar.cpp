@@ -56,6 +56,8 @@ void ShowActive(QWidget& window)
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Without a window manager (a bare X server) nobody activates the window.
+    window.activateWindow();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }

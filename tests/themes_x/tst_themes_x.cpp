@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -105,12 +106,6 @@ void TestThemesX::theme()
     window.InitializeWindow(QStringLiteral("Tarvo - %1").arg(name), MdiCommandFile());
     auto* pane = new KyTestManagerPane(&window);
     window.addDockWidget(Qt::LeftDockWidgetArea, pane);
-    KyMainWindow& base = window;
-    QVERIFY(base.ExecuteCommand(QStringLiteral("New"), QString()));
-    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
-    QVERIFY(area);
-    area->setActiveSubWindow(area->subWindowList().last());
-    QVERIFY(base.GetActiveView());
 
     QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("treeView"));
     QVERIFY(tree);
@@ -123,6 +118,14 @@ void TestThemesX::theme()
     window.setGeometry(40, 40, 1100, 760);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The user opens a view tab.
+    KyMainWindow& base = window;
+    QVERIFY(base.ExecuteCommand(QStringLiteral("New"), QString()));
+    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+    QVERIFY(area);
+    area->setActiveSubWindow(area->subWindowList().last());
+    QVERIFY(base.GetActiveView());
     QTest::qWait(600);  // styles settle, the view draws a few frames
 
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -131,6 +134,9 @@ void TestThemesX::theme()
     const QString folder = QStringLiteral(VELMORA_BINARY_DIR "/tests/themes_x");
     QDir().mkpath(folder);
     QVERIFY(shot.save(folder + QStringLiteral("/%1.png").arg(name)));
+
+    // The view tab fills the area.
+    QCOMPARE(area->subWindowList().last()->size(), area->viewport()->size());
 
     // Status bar: its empty middle in the theme's colour.
     QStatusBar* bar = window.statusBar();
@@ -161,6 +167,17 @@ void TestThemesX::theme()
     const QRect branches(viewport->mapToGlobal(QPoint(0, 0)), QSize(indentation * 2, viewport->height()));
     QVERIFY2(CountNear(shot, branches, QColor(150, 16, 16), 40) >= 20, "no red branch triangles");
     QVERIFY2(CountNear(shot, branches, QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
+
+    // The start page tab: the banner on the theme's grey, Open under it.
+    area->setActiveSubWindow(area->subWindowList().first());
+    QTest::qWait(200);
+    QVERIFY(!area->tabsClosable());
+    const QImage start = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(start.save(folder + QStringLiteral("/%1-start.png").arg(name)));
+    QLabel* banner = area->subWindowList().first()->widget()->findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(banner && banner->isVisible());
+    const QRect bannerOnScreen(banner->mapToGlobal(QPoint(0, 0)), banner->size());
+    QVERIFY2(CountNear(start, bannerOnScreen, QColor(0, 122, 204), 30) > 1000, "the banner's logo is not on screen");
 
     qApp->setStyleSheet(QString());
 }

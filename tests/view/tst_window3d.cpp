@@ -85,12 +85,12 @@ void Send(QWidget* widget, const EventSpec& e)
                                 : e.kind == EventSpec::Release ? QEvent::MouseButtonRelease
                                 : e.kind == EventSpec::DoubleClick ? QEvent::MouseButtonDblClick
                                 : QEvent::MouseMove;
-        QMouseEvent event(type, e.position, widget->mapToGlobal(e.position), e.button, e.buttons, e.modifiers);
+        QMouseEvent event(type, e.position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + e.position, e.button, e.buttons, e.modifiers);
         QApplication::sendEvent(widget, &event);
         break;
     }
     case EventSpec::Wheel: {
-        QWheelEvent event(e.position, widget->mapToGlobal(e.position), e.pixelDelta, e.angleDelta, e.buttons,
+        QWheelEvent event(e.position, QPointF(widget->mapToGlobal(QPoint(0, 0))) + e.position, e.pixelDelta, e.angleDelta, e.buttons,
                           e.modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
         break;
@@ -121,13 +121,20 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override { ++received; }
 };
 
+// A sequence of events for one table row (a plain type for the meta-type
+// system, not a registered container).
+struct EventList : QVector<EventSpec>
+{
+    using QVector<EventSpec>::QVector;
+};
+
 const Qt::MouseButtons None = Qt::NoButton;
 const QPointF At(10, 20);
 
 } // namespace
 
 Q_DECLARE_METATYPE(EventSpec)
-Q_DECLARE_METATYPE(QVector<EventSpec>)
+Q_DECLARE_METATYPE(EventList)
 
 class TestWindow3d : public QObject
 {
@@ -149,28 +156,25 @@ private slots:
         KyWindow3d widget;
         QVERIFY(widget.GetView().IsValid());
 
-        // The platform got the widget's own native window and a 100 x 100 size.
-        QStringList created;
-        for (const Tarvo::API::ProbeCall& call : Probe::Journal())
-            if (call.name == "CreateView")
-                created << WithArgs(call);
-        QCOMPARE(created, QStringList{QStringLiteral("CreateView %1 100 100").arg(widget.internalWinId())});
-        QCOMPARE(Probe::ViewWindow(widget.GetView()), long(widget.internalWinId()));
+        // The platform got the widget's own native window and a 100 x 100
+        // size, then the axes were switched on; nothing else reached the view
+        // before events ran.
+        const QStringList names{QStringLiteral("CreateView"), QStringLiteral("ShowCoordinateAxis"), QStringLiteral("OnSize"),
+                                QStringLiteral("OnTimer"), QStringLiteral("Redraw"), QStringLiteral("RequestDraw"),
+                                QStringLiteral("OnDestroy")};
+        QCOMPARE(Calls(Probe::Journal(), names),
+                 QStringList({QStringLiteral("CreateView %1 100 100").arg(widget.internalWinId()),
+                              QStringLiteral("ShowCoordinateAxis true")}));
         QVERIFY(widget.internalWinId() != 0);
-
-        // Nothing else reaches the view until events run.
-        QCOMPARE(ViewCalls(widget.GetView()).filter(QRegularExpression(QStringLiteral("^(?!CreateView)"))),
-                 QStringList{QStringLiteral("ShowCoordinateAxis true")});
+        QCOMPARE(Probe::ViewWindow(widget.GetView()), long(widget.internalWinId()));
 
         QVERIFY(widget.testAttribute(Qt::WA_PaintOnScreen));
         QVERIFY(widget.testAttribute(Qt::WA_NoSystemBackground));
-        QVERIFY(widget.testAttribute(Qt::WA_NativeWindow) || widget.internalWinId() != 0);
         QVERIFY(widget.autoFillBackground());
         QCOMPARE(widget.focusPolicy(), Qt::WheelFocus);
         QVERIFY(widget.hasMouseTracking());
-        QVERIFY(widget.paintEngine() == nullptr);
-
         QWidget& base = widget;
+        QVERIFY(base.paintEngine() == nullptr);
         QCOMPARE(base.sizeHint(), QSize(800, 600));
         QCOMPARE(base.minimumSizeHint(), QSize(50, 50));
     }
@@ -356,13 +360,15 @@ private slots:
     }
 
     // A view the platform could not create: the widget lives, and painting,
-    // sizing, ticks, input and destruction leave the view alone.
+    // sizing, ticks and destruction leave the view alone. The view is still
+    // there (not null), so input reaches it.
     void invalidView()
     {
         Probe::FailNextCreateView();
         auto* widget = new KyWindow3d;
         QVERIFY(!widget->GetView().IsValid());
-        QVERIFY(widget->GetView().IsNull());
+        QVERIFY(!widget->GetView().IsNull());
+        const int id = Probe::ViewId(widget->GetView());
         Probe::ClearJournal();
 
         widget->resize(300, 200);
@@ -372,14 +378,12 @@ private slots:
         QApplication::sendEvent(widget, &paint);
         widget->OnDrawTimerTick();
         QTest::qWait(120);
-        for (const EventSpec& e : AllInputKinds())
-            Send(widget, e);
+        Send(widget, Mouse(EventSpec::Press, At, Qt::LeftButton, Qt::LeftButton));
+        Send(widget, Key(EventSpec::KeyPress, Qt::Key_A));
         delete widget;
 
-        const QStringList forbidden = QStringList{QStringLiteral("OnSize"), QStringLiteral("Redraw"),
-                                                  QStringLiteral("RequestDraw"), QStringLiteral("OnTimer"),
-                                                  QStringLiteral("OnDestroy")} + InputNames();
-        QCOMPARE(Calls(Probe::Journal(), forbidden), QStringList());
+        QCOMPARE(CallsOfViewId(id), QStringList({QStringLiteral("OnLButtonDown"), QStringLiteral("OnKeyDown"),
+                                                 QStringLiteral("Released")}));
     }
 
     // Scene operations and commands are still passed to an invalid view.
@@ -388,110 +392,119 @@ private slots:
         Probe::FailNextCreateView();
         KyWindow3d widget;
         QVERIFY(!widget.GetView().IsValid());
-        QVERIFY(!widget.ExecuteCommand(QStringLiteral("TopView"), QString()));
+        Probe::ClearJournal();
+        widget.ExecuteCommand(QStringLiteral("TopView"), QString());
         SceneNode node = SceneNode::Create();
+        node.SetId(4);
         widget.ShowSceneNode(node);
         widget.RemoveSenceNode(node);
-        QVERIFY(widget.FindSceneNode(0).IsNull());
+        widget.FindSceneNode(4);
         widget.ShowGeometry(TopoShape::MakeBox(1, 1, 1), 3, 0.1f);
+        const QStringList names{QStringLiteral("ExecuteCommand"), QStringLiteral("AddNode"), QStringLiteral("RemoveNode"),
+                                QStringLiteral("FindNode"), QStringLiteral("RequestDraw")};
+        QCOMPARE(ViewCalls(widget.GetView(), names),
+                 QStringList({QStringLiteral("ExecuteCommand TopView "), QStringLiteral("AddNode 4"),
+                              QStringLiteral("RequestDraw true"), QStringLiteral("RemoveNode 4"),
+                              QStringLiteral("FindNode 4"), QStringLiteral("AddNode 3"),
+                              QStringLiteral("RequestDraw true")}));
     }
 
     void input_data()
     {
         using E = EventSpec;
-        QTest::addColumn<QVector<EventSpec>>("events");
+        QTest::addColumn<EventList>("events");
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("left click at 10,20")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton), Mouse(E::Release, At, Qt::LeftButton, None)}
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton), Mouse(E::Release, At, Qt::LeftButton, None)}
             << QStringList{"OnLButtonDown 10,20 L", "OnButtonUp 10,20"};
         QTest::newRow("right while left is held")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton),
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton),
                           Mouse(E::Press, At, Qt::RightButton, Qt::LeftButton | Qt::RightButton)}
             << QStringList{"OnLButtonDown 10,20 L", "OnLButtonDown 10,20 LR"};
         QTest::newRow("press left, press right, release left")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton),
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton),
                           Mouse(E::Press, At, Qt::RightButton, Qt::LeftButton | Qt::RightButton),
                           Mouse(E::Release, At, Qt::LeftButton, Qt::RightButton)}
             << QStringList{"OnLButtonDown 10,20 L", "OnLButtonDown 10,20 LR", "OnButtonUp 10,20 R"};
         QTest::newRow("right click")
-            << QVector<E>{Mouse(E::Press, At, Qt::RightButton, Qt::RightButton), Mouse(E::Release, At, Qt::RightButton, None)}
+            << EventList{Mouse(E::Press, At, Qt::RightButton, Qt::RightButton), Mouse(E::Release, At, Qt::RightButton, None)}
             << QStringList{"OnRButtonDown 10,20 R", "OnButtonUp 10,20"};
         QTest::newRow("middle alone")
-            << QVector<E>{Mouse(E::Press, At, Qt::MiddleButton, Qt::MiddleButton), Mouse(E::Release, At, Qt::MiddleButton, None)}
+            << EventList{Mouse(E::Press, At, Qt::MiddleButton, Qt::MiddleButton), Mouse(E::Release, At, Qt::MiddleButton, None)}
             << QStringList{"OnMButtonDown 10,20 M", "OnButtonUp 10,20"};
         QTest::newRow("middle while right is held")
-            << QVector<E>{Mouse(E::Press, At, Qt::MiddleButton, Qt::RightButton | Qt::MiddleButton),
+            << EventList{Mouse(E::Press, At, Qt::MiddleButton, Qt::RightButton | Qt::MiddleButton),
                           Mouse(E::Release, At, Qt::MiddleButton, Qt::RightButton)}
             << QStringList{"OnRButtonDown 10,20 RM", "OnButtonUp 10,20 R"};
         QTest::newRow("extra button only")
-            << QVector<E>{Mouse(E::Press, At, Qt::XButton1, Qt::XButton1), Mouse(E::Release, At, Qt::XButton1, None)}
+            << EventList{Mouse(E::Press, At, Qt::XButton1, Qt::XButton1), Mouse(E::Release, At, Qt::XButton1, None)}
             << QStringList{"OnButtonUp 10,20"};
         QTest::newRow("extra button while left is held")
-            << QVector<E>{Mouse(E::Press, At, Qt::XButton2, Qt::LeftButton | Qt::XButton2)}
+            << EventList{Mouse(E::Press, At, Qt::XButton2, Qt::LeftButton | Qt::XButton2)}
             << QStringList{"OnLButtonDown 10,20 L"};
         QTest::newRow("double click")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton), Mouse(E::Release, At, Qt::LeftButton, None),
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton), Mouse(E::Release, At, Qt::LeftButton, None),
                           Mouse(E::DoubleClick, At, Qt::LeftButton, Qt::LeftButton), Mouse(E::Release, At, Qt::LeftButton, None)}
             << QStringList{"OnLButtonDown 10,20 L", "OnButtonUp 10,20", "OnLButtonDown 10,20 L", "OnButtonUp 10,20"};
         QTest::newRow("mouse positions are rounded")
-            << QVector<E>{Mouse(E::Press, QPointF(10.5, 20.5), Qt::LeftButton, Qt::LeftButton),
+            << EventList{Mouse(E::Press, QPointF(10.5, 20.5), Qt::LeftButton, Qt::LeftButton),
                           Mouse(E::Move, QPointF(10.5, 19.4), Qt::NoButton, Qt::LeftButton),
                           Mouse(E::Release, QPointF(10.49, 0.5), Qt::LeftButton, None)}
             << QStringList{"OnLButtonDown 11,21 L", "OnMouseMove 11,19 L", "OnButtonUp 10,1"};
         QTest::newRow("wheel positions are truncated")
-            << QVector<E>{Wheel(QPointF(10.5, 20.9), QPoint(0, 120)), Wheel(QPointF(-0.7, 3.99), QPoint(0, 120))}
+            << EventList{Wheel(QPointF(10.5, 20.9), QPoint(0, 120)), Wheel(QPointF(-0.7, 3.99), QPoint(0, 120))}
             << QStringList{"OnMouseWheel 10,20 d=120", "OnMouseWheel 0,3 d=120"};
         QTest::newRow("move without a button")
-            << QVector<E>{Mouse(E::Move, QPointF(30, 40), Qt::NoButton, None)}
+            << EventList{Mouse(E::Move, QPointF(30, 40), Qt::NoButton, None)}
             << QStringList{"OnMouseMove 30,40"};
         QTest::newRow("move with ctrl and left")
-            << QVector<E>{Mouse(E::Move, QPointF(30, 40), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier)}
+            << EventList{Mouse(E::Move, QPointF(30, 40), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier)}
             << QStringList{"OnMouseMove 30,40 LC"};
         QTest::newRow("modifiers in order, meta and keypad dropped")
-            << QVector<E>{Mouse(E::Move, QPointF(1, 2), Qt::NoButton, Qt::LeftButton | Qt::RightButton | Qt::MiddleButton,
+            << EventList{Mouse(E::Move, QPointF(1, 2), Qt::NoButton, Qt::LeftButton | Qt::RightButton | Qt::MiddleButton,
                                 Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier)}
             << QStringList{"OnMouseMove 1,2 LRMCSA"};
         QTest::newRow("meta alone")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton, Qt::MetaModifier)}
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton, Qt::MetaModifier)}
             << QStringList{"OnLButtonDown 10,20 L"};
         QTest::newRow("shift with press and release")
-            << QVector<E>{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier),
+            << EventList{Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier),
                           Mouse(E::Release, At, Qt::LeftButton, None, Qt::ShiftModifier)}
             << QStringList{"OnLButtonDown 10,20 LS", "OnButtonUp 10,20 S"};
         QTest::newRow("wheel away and toward")
-            << QVector<E>{Wheel(At, QPoint(0, 120)), Wheel(At, QPoint(0, -120))}
+            << EventList{Wheel(At, QPoint(0, 120)), Wheel(At, QPoint(0, -120))}
             << QStringList{"OnMouseWheel 10,20 d=120", "OnMouseWheel 10,20 d=-120"};
         QTest::newRow("touchpad delta")
-            << QVector<E>{Wheel(At, QPoint(0, 15), None, Qt::NoModifier, QPoint(0, 4))}
+            << EventList{Wheel(At, QPoint(0, 15), None, Qt::NoModifier, QPoint(0, 4))}
             << QStringList{"OnMouseWheel 10,20 d=15"};
         QTest::newRow("horizontal wheel")
-            << QVector<E>{Wheel(At, QPoint(120, 0)), Wheel(At, QPoint(-120, 0))}
+            << EventList{Wheel(At, QPoint(120, 0)), Wheel(At, QPoint(-120, 0))}
             << QStringList{"OnMouseWheel 10,20 d=120", "OnMouseWheel 10,20 d=-120"};
         QTest::newRow("alt with the wheel")
-            << QVector<E>{Wheel(At, QPoint(0, -120), None, Qt::AltModifier)}
+            << EventList{Wheel(At, QPoint(0, -120), None, Qt::AltModifier)}
             << QStringList{"OnMouseWheel 10,20 A d=-120"};
         QTest::newRow("wheel with a button held")
-            << QVector<E>{Wheel(At, QPoint(0, 120), Qt::MiddleButton, Qt::ControlModifier)}
+            << EventList{Wheel(At, QPoint(0, 120), Qt::MiddleButton, Qt::ControlModifier)}
             << QStringList{"OnMouseWheel 10,20 MC d=120"};
         QTest::newRow("ctrl+a")
-            << QVector<E>{Key(E::KeyPress, Qt::Key_A, Qt::ControlModifier), Key(E::KeyRelease, Qt::Key_A, Qt::ControlModifier)}
+            << EventList{Key(E::KeyPress, Qt::Key_A, Qt::ControlModifier), Key(E::KeyRelease, Qt::Key_A, Qt::ControlModifier)}
             << QStringList{"OnKeyDown - k=0x41", "OnKeyUp - k=0x41"};
         QTest::newRow("ctrl alone")
-            << QVector<E>{Key(E::KeyPress, Qt::Key_Control, Qt::ControlModifier), Key(E::KeyRelease, Qt::Key_Control)}
+            << EventList{Key(E::KeyPress, Qt::Key_Control, Qt::ControlModifier), Key(E::KeyRelease, Qt::Key_Control)}
             << QStringList{"OnKeyDown - k=0x1000021", "OnKeyUp - k=0x1000021"};
         QTest::newRow("auto-repeated key")
-            << QVector<E>{Key(E::KeyPress, Qt::Key_Z), Key(E::KeyPress, Qt::Key_Z, Qt::NoModifier, true),
+            << EventList{Key(E::KeyPress, Qt::Key_Z), Key(E::KeyPress, Qt::Key_Z, Qt::NoModifier, true),
                           Key(E::KeyPress, Qt::Key_Z, Qt::NoModifier, true), Key(E::KeyRelease, Qt::Key_Z)}
             << QStringList{"OnKeyDown - k=0x5a", "OnKeyDown - k=0x5a", "OnKeyDown - k=0x5a", "OnKeyUp - k=0x5a"};
         QTest::newRow("ctrl+tab reaches the view")
-            << QVector<E>{Key(E::KeyPress, Qt::Key_Tab, Qt::ControlModifier)}
+            << EventList{Key(E::KeyPress, Qt::Key_Tab, Qt::ControlModifier)}
             << QStringList{"OnKeyDown - k=0x1000001"};
     }
 
     void input()
     {
-        QFETCH(QVector<EventSpec>, events);
+        QFETCH(EventList, events);
         QFETCH(QStringList, expected);
 
         RecordingParent parent;
@@ -542,6 +555,20 @@ private slots:
         QCOMPARE(InputCalls(widget->GetView()), QStringList());
     }
 
+    // With nowhere else to move the focus to, Qt leaves Tab to the widget.
+    void tabWithNowhereToGo()
+    {
+        KyWindow3d widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QApplication::setActiveWindow(&widget);
+        widget.setFocus(Qt::OtherFocusReason);
+        Probe::ClearJournal();
+        Send(&widget, Key(EventSpec::KeyPress, Qt::Key_Tab));
+        QCOMPARE(widget.focusWidget(), static_cast<QWidget*>(&widget));
+        QCOMPARE(InputCalls(widget.GetView()), QStringList{QStringLiteral("OnKeyDown - k=0x1000001")});
+    }
+
     // A click gives the widget the focus, so the keys that follow reach the view.
     void clickTakesTheFocus()
     {
@@ -559,22 +586,28 @@ private slots:
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(widget));
     }
 
-    void nullViewGetsNoInput()
+    // A widget whose view handle has been emptied through GetView(): input,
+    // painting, sizing, ticks and destruction all leave the null view alone.
+    void nullView()
     {
-        Probe::FailNextCreateView();
-        KyWindow3d widget;
-        QVERIFY(widget.GetView().IsNull());
-        widget.resize(100, 100);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* widget = new KyWindow3d;
+        widget->resize(100, 100);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        widget->GetView() = Tarvo::API::View3d();
+        QVERIFY(widget->GetView().IsNull());
         Probe::ClearJournal();
         for (const EventSpec& e : AllInputKinds())
-            Send(&widget, e);
-        QCOMPARE(Calls(Probe::Journal(), InputNames()), QStringList());
+            Send(widget, e);
+        widget->resize(120, 90);
+        widget->OnDrawTimerTick();
+        QTest::qWait(120);
+        delete widget;
+        QCOMPARE(Calls(Probe::Journal(), QStringList()), QStringList());
     }
 
 private:
-    static QVector<EventSpec> AllInputKinds()
+    static EventList AllInputKinds()
     {
         using E = EventSpec;
         return {Mouse(E::Press, At, Qt::LeftButton, Qt::LeftButton),

@@ -218,6 +218,9 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
     KyNameRegister menus(QStringLiteral("menu"));
     KyNameRegister toolBars(QStringLiteral("toolbar"));
+    // The shell adds its own window menu for the console toggle; a file menu
+    // of the same name in another case would stand beside it.
+    menus.Add(QStringLiteral("&Window"), 0, findings);
     QHash<QString, int> idLines;
     QHash<QString, KyFirstUse> shortcuts;
     QHash<QString, int> toolBarsNamedByCommands;
@@ -238,9 +241,10 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         if (id == QLatin1String("-"))
             continue;
 
-        if (id.isEmpty()) {
+        const QString bare = id.trimmed();
+        if (bare.isEmpty()) {
             findings.append({line, QStringLiteral("command record without an id")});
-        } else if (id.trimmed().count(QLatin1Char('-')) == id.trimmed().size()) {
+        } else if (bare.count(QLatin1Char('-')) == bare.size()) {
             findings.append({line, QStringLiteral("id %1 is not a separator (only \"-\" is): it makes an action")
                                        .arg(Quoted(id))});
         }
@@ -293,10 +297,6 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
             }
         }
     }
-
-    // The shell adds its own window menu for the console toggle; a file menu
-    // of the same name in another case would stand beside it.
-    menus.Add(QStringLiteral("&Window"), 0, findings);
 
     QHash<QString, int> recordLines;
     for (const API::UiToolBar& record : manager.GetUiToolBars()) {

@@ -12,6 +12,8 @@ class VELMORAAPI_EXPORT EntitySceneNode : public SceneNode
 public:
     EntitySceneNode();
     explicit EntitySceneNode(const TriangleMesh& mesh);
+    // A handle to the same node as the given one (for nodes found in a scene).
+    explicit EntitySceneNode(const SceneNode& node);
 
     // The node's mesh; null for a null node.
     const TriangleMesh* GetMesh() const;

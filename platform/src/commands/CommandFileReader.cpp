@@ -210,12 +210,12 @@ bool CommandFileReader::Read(const std::string& path)
             std::string key = attribute.name();
             if (!seen.insert(key).second)
                 return Fail(line, "attribute " + key + " is given twice");
-            std::size_t size = std::strlen(attribute.value());
-            if (size > MaxValueSize)
-                return Fail(line, "attribute " + key + " is " + std::to_string(size) + " bytes long (at most " +
+            std::size_t valueSize = std::strlen(attribute.value());
+            if (valueSize > MaxValueSize)
+                return Fail(line, "attribute " + key + " is " + std::to_string(valueSize) + " bytes long (at most " +
                                       std::to_string(MaxValueSize) + ")");
             // Character references can name code points that are not text.
-            if (FindInvalidUtf8(attribute.value(), size) != std::string::npos)
+            if (FindInvalidUtf8(attribute.value(), valueSize) != std::string::npos)
                 return Fail(line, "attribute " + key + " holds a character reference that is not valid text");
         }
         if (name == "Command") {

@@ -12,6 +12,8 @@ EntitySceneNode::EntitySceneNode(const TriangleMesh& mesh) : SceneNode(std::make
     m_Data->mesh = std::make_shared<const TriangleMesh>(mesh);
 }
 
+EntitySceneNode::EntitySceneNode(const SceneNode& node) : SceneNode(node) {}
+
 const TriangleMesh* EntitySceneNode::GetMesh() const
 {
     return m_Data ? m_Data->mesh.get() : nullptr;

@@ -3,11 +3,49 @@
 #include <muParser.h>
 
 #include <cstdio>
-#include <regex>
 #include <vector>
 
 namespace Tarvo {
 namespace API {
+
+namespace {
+
+bool IsNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// The names assigned to in the text: a name followed by "=" but not "==".
+// A plain scan, so that very long input cannot exhaust the stack.
+std::vector<std::string> AssignedNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool startsName = IsNameStart(text[i]) && (i == 0 || (!IsNameChar(text[i - 1]) && text[i - 1] != '.'));
+        if (!startsName) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        std::size_t next = end;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+            ++next;
+        if (next < text.size() && text[next] == '=' && (next + 1 >= text.size() || text[next + 1] != '='))
+            names.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return names;
+}
+
+} // namespace
 
 ExpressionEvaluator& ExpressionEvaluator::Instance()
 {
@@ -33,11 +71,9 @@ bool ExpressionEvaluator::Evaluate(const std::string& text, std::string& answer,
     }
     // Names assigned to ("x = ...", not "x == ...") become variables before
     // parsing; if the expression then fails they are taken back.
-    static const std::regex assignment("([A-Za-z_][A-Za-z0-9_]*)\\s*=(?!=)");
     std::vector<std::string> added;
     try {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), assignment); it != std::sregex_iterator(); ++it) {
-            std::string name = (*it)[1].str();
+        for (const std::string& name : AssignedNames(text)) {
             if (m_Variables.count(name))
                 continue;
             double& slot = m_Variables[name];

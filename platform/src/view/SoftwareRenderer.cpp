@@ -161,11 +161,13 @@ void SoftwareRenderer::Render(const ViewState& view, FrameBuffer& frame, float l
 
     const Camera& camera = view.camera;
     Painter painter(frame, camera);
-    const Vector3 eye = camera.GetDirection();
+    // A light a little above and left of the eye, so that faces meeting at
+    // a corner get different shades.
+    const Vector3 lightDirection = Normalized(camera.GetDirection() + camera.GetUp() * 0.5f - camera.GetRight() * 0.35f);
     int lineWidth = std::max(1, static_cast<int>(std::lround(lineScale)));
     float bias = 2.0f * camera.GetHalfHeight() / frame.height * 2.0f;
 
-    // Surfaces, lit by a light at the eye; both sides are lit alike.
+    // Surfaces; both sides are lit alike.
     std::vector<ScreenPoint> projected;
     std::vector<float> light;
     for (std::size_t n = 0; n < view.nodes.size(); ++n) {
@@ -177,7 +179,7 @@ void SoftwareRenderer::Render(const ViewState& view, FrameBuffer& frame, float l
         light.resize(mesh.positions.size());
         for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
             projected[i] = painter.Project(mesh.positions[i]);
-            float facing = i < mesh.normals.size() ? std::fabs(Dot(Normalized(mesh.normals[i]), eye)) : 1.0f;
+            float facing = i < mesh.normals.size() ? std::fabs(Dot(Normalized(mesh.normals[i]), lightDirection)) : 1.0f;
             light[i] = 0.3f + 0.7f * facing;
         }
         for (const auto& t : mesh.triangles) {

@@ -29,6 +29,13 @@ void Tell(const std::string& text)
         listener->OnDebugWarning(text);
 }
 
+// Text of the user's in a message, cut to a readable length.
+std::string Quoted(const std::string& text)
+{
+    const std::size_t limit = 60;
+    return "\"" + (text.size() > limit ? text.substr(0, limit) + "..." : text) + "\"";
+}
+
 // Largest size a shape command accepts, in model units.
 constexpr double MaxShapeSize = 1e6;
 
@@ -163,7 +170,7 @@ bool ViewState::ShapeCommand(const std::string& command, const std::string& para
     if (!parameters.empty()) {
         // Sizes given by the caller: a bad one is the caller's error.
         if (!ReadSizes(parameters, kind->count, sizes)) {
-            Tell(command + ": \"" + parameters + "\" is not " + kind->wanted);
+            Tell(command + ": " + Quoted(parameters) + " is not " + kind->wanted);
             return false;
         }
     } else {
@@ -181,7 +188,7 @@ bool ViewState::ShapeCommand(const std::string& command, const std::string& para
             return true;
         }
         if (!ReadSizes(answer, kind->count, sizes)) {
-            Tell(command + " cancelled: \"" + answer + "\" is not " + kind->wanted);
+            Tell(command + " cancelled: " + Quoted(answer) + " is not " + kind->wanted);
             return true;
         }
     }

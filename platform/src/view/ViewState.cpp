@@ -21,6 +21,19 @@ namespace {
 // may resize its native window only after it told the view the new size.
 constexpr int SizeCheckTicks = 10;
 
+// Frames are capped so that an absurd size cannot exhaust memory: at most
+// 8192 pixels a side and 16 Mi pixels in all (a 5K screen fits).
+constexpr int MaxFrameSide = 8192;
+constexpr long long MaxFramePixels = 16ll * 1024 * 1024;
+
+void CapFrameSize(int& w, int& h)
+{
+    w = std::clamp(w, 0, MaxFrameSide);
+    h = std::clamp(h, 0, MaxFrameSide);
+    if (static_cast<long long>(w) * h > MaxFramePixels)
+        h = static_cast<int>(MaxFramePixels / std::max(1, w));
+}
+
 const Vector3 Palette[] = {
     Vector3(0.85f, 0.55f, 0.25f), Vector3(0.35f, 0.62f, 0.85f), Vector3(0.55f, 0.78f, 0.40f),
     Vector3(0.80f, 0.42f, 0.60f), Vector3(0.82f, 0.76f, 0.38f),
@@ -115,12 +128,18 @@ bool ViewState::SceneBounds(Vector3& lo, Vector3& hi) const
 
 int ViewState::FrameWidth() const
 {
-    return presenter && presenter->IsActive() ? presenter->GetWidth() : width;
+    int w = presenter && presenter->IsActive() ? presenter->GetWidth() : width;
+    int h = presenter && presenter->IsActive() ? presenter->GetHeight() : height;
+    CapFrameSize(w, h);
+    return w;
 }
 
 int ViewState::FrameHeight() const
 {
-    return presenter && presenter->IsActive() ? presenter->GetHeight() : height;
+    int w = presenter && presenter->IsActive() ? presenter->GetWidth() : width;
+    int h = presenter && presenter->IsActive() ? presenter->GetHeight() : height;
+    CapFrameSize(w, h);
+    return h;
 }
 
 Vector2 ViewState::ToFrame(const Vector2& position) const
@@ -192,6 +211,7 @@ void ViewState::RefreshRealSize()
         dirty = true;
         return;
     }
+    CapFrameSize(w, h);
     if (w != frame.width || h != frame.height)
         dirty = true;
 }

@@ -1,0 +1,438 @@
+#include <VelmoraAPI/GlobalInstance.h>
+#include <VelmoraAPI/TopoShapeConvert.h>
+
+#include "FrameTools.h"
+#include "RecordingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Tarvo::API;
+using namespace VelmoraTest;
+
+namespace {
+
+const Vector3 Warm(0.9f, 0.5f, 0.1f);
+const Vector3 Cool(0.1f, 0.5f, 0.9f);
+
+bool IsCoolSurface(std::uint32_t p)
+{
+    return Blue(p) > Green(p) + 20 && Green(p) > Red(p) + 20;
+}
+
+EntitySceneNode AddShape(View3d& view, const TopoShape& shape, int id, const Vector3& color)
+{
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0.01f);
+    node.SetId(id);
+    node.SetColor(color);
+    view.GetSceneManager().AddNode(node);
+    return node;
+}
+
+InputEvent At(float x, float y)
+{
+    InputEvent event;
+    event.SetMousePosition(Vector2(x, y));
+    return event;
+}
+
+InputEvent Left(float x, float y)
+{
+    InputEvent event = At(x, y);
+    event.SetLButtonDown();
+    return event;
+}
+
+InputEvent Middle(float x, float y)
+{
+    InputEvent event = At(x, y);
+    event.SetMButtonDown();
+    return event;
+}
+
+class ViewDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_View = GlobalInstance::application.CreateView(0, 100, 100);
+        m_View.OnSize(240, 180);
+    }
+    // The point the view reports under the cursor at (x, y).
+    Vector3 PointAt(float x, float y)
+    {
+        m_Listener.positions.clear();
+        m_View.OnMouseMove(At(x, y));
+        EXPECT_EQ(m_Listener.positions.size(), 1u);
+        return m_Listener.positions.empty() ? Vector3() : m_Listener.positions.back();
+    }
+    std::uint64_t Rendered() const { return m_View.GetRenderer().GetFramesRendered(); }
+
+    RecordingListener m_Listener;
+    View3d m_View;
+};
+
+TEST_F(ViewDrawingTest, FrameHasTheViewSizeAndBackground)
+{
+    m_View.Redraw();
+    Frame frame = ReadFrame(m_View);
+    EXPECT_EQ(frame.width, 240);
+    EXPECT_EQ(frame.height, 180);
+    EXPECT_EQ(m_View.GetRenderer().GetWidth(), 240);
+    EXPECT_EQ(m_View.GetRenderer().GetHeight(), 180);
+    EXPECT_FALSE(m_View.GetRenderer().IsPresenting());
+    EXPECT_EQ(frame.At(0, 0), Background);
+    EXPECT_GT(frame.Count(Background), frame.width * frame.height / 2);
+}
+
+TEST_F(ViewDrawingTest, AbsurdSizesAreCappedOrEmpty)
+{
+    m_View.OnSize(100000, 10);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).width, 8192);
+    EXPECT_EQ(ReadFrame(m_View).height, 10);
+    m_View.OnSize(-5, 20);
+    m_View.Redraw();
+    EXPECT_EQ(m_View.GetRenderer().GetWidth(), 0);
+    EXPECT_EQ(Rendered(), 1u);  // nothing to draw at zero width
+    m_View.OnSize(30, 20);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).width, 30);
+}
+
+TEST_F(ViewDrawingTest, NothingIsRenderedBeforeTheFirstDraw)
+{
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_FALSE(Probe::ReadFrame(m_View, w, h, pixels));
+    EXPECT_FALSE(Probe::ReadFrame(View3d(), w, h, pixels));
+    EXPECT_EQ(Rendered(), 0u);
+}
+
+TEST_F(ViewDrawingTest, AxesInTheirColoursPointTheRightWay)
+{
+    m_View.ShowCoordinateAxis(true);
+    m_View.ExecuteCommand("FrontView", "");
+    m_View.Redraw();
+    Frame front = ReadFrame(m_View);
+    double cx, cy;
+    // Looking from the front: X to the right, Z up, Y away from the viewer.
+    ASSERT_TRUE(front.Centroid([](std::uint32_t p) { return p == AxisX; }, cx, cy));
+    EXPECT_GT(cx, 120 + 10);
+    EXPECT_NEAR(cy, 90, 3);
+    ASSERT_TRUE(front.Centroid([](std::uint32_t p) { return p == AxisZ; }, cx, cy));
+    EXPECT_NEAR(cx, 120, 3);
+    EXPECT_LT(cy, 90 - 10);
+
+    m_View.ExecuteCommand("TopView", "");
+    m_View.Redraw();
+    Frame top = ReadFrame(m_View);
+    ASSERT_TRUE(top.Centroid([](std::uint32_t p) { return p == AxisY; }, cx, cy));
+    EXPECT_LT(cy, 90 - 10);
+    EXPECT_GT(top.Count(AxisX), 20);
+
+    m_View.ExecuteCommand("IsoView", "");
+    m_View.Redraw();
+    Frame iso = ReadFrame(m_View);
+    EXPECT_GT(iso.Count(AxisX), 20);
+    EXPECT_GT(iso.Count(AxisY), 20);
+    EXPECT_GT(iso.Count(AxisZ), 20);
+
+    m_View.ShowCoordinateAxis(false);
+    m_View.Redraw();
+    Frame none = ReadFrame(m_View);
+    EXPECT_EQ(none.Count(AxisX) + none.Count(AxisY) + none.Count(AxisZ), 0);
+}
+
+TEST_F(ViewDrawingTest, ShapeIsDrawnShadedWithTheNearerSurfaceInFront)
+{
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeBox(40, 40, 10, Vector3(-20, -20, 0)), 1, Warm);
+    m_View.Redraw();
+    Frame frame = ReadFrame(m_View);
+    EXPECT_TRUE(IsWarmSurface(frame.At(120, 90)));
+    EXPECT_EQ(frame.At(2, 2), Background);
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(frame.Bounds(IsWarmSurface, x0, y0, x1, y1));
+    // 40 units of the default 120-unit-high view in 180 pixels: 60 pixels.
+    EXPECT_NEAR(x1 - x0 + 1, 60, 3);
+    EXPECT_NEAR(y1 - y0 + 1, 60, 3);
+
+    // A taller box in the middle hides the first one there.
+    AddShape(m_View, TopoShape::MakeBox(10, 10, 30, Vector3(-5, -5, 0)), 2, Cool);
+    m_View.Redraw();
+    Frame both = ReadFrame(m_View);
+    EXPECT_TRUE(IsCoolSurface(both.At(120, 90)));
+    EXPECT_TRUE(IsWarmSurface(both.At(120 + 20, 90)));
+}
+
+TEST_F(ViewDrawingTest, IdleViewRendersNothing)
+{
+    m_View.ShowCoordinateAxis(true);
+    AddShape(m_View, TopoShape::MakeSphere(10), 1, Warm);
+    m_View.OnTimer(false);
+    m_View.Redraw();
+    ASSERT_EQ(Rendered(), 1u);
+    for (int i = 0; i < 20; ++i) {
+        m_View.OnTimer(false);
+        m_View.Redraw();
+    }
+    m_View.RequestDraw(false);
+    m_View.Redraw();
+    m_View.RequestDraw(true);
+    m_View.ShowCoordinateAxis(true);  // no change
+    m_View.Redraw();
+    EXPECT_EQ(Rendered(), 1u);
+    EXPECT_EQ(m_View.GetRenderer().GetFramesPresented(), 0u);  // no window to put it into
+}
+
+TEST_F(ViewDrawingTest, EachKindOfChangeRendersOnce)
+{
+    m_View.Redraw();
+    std::uint64_t count = Rendered();
+    auto expectOneMore = [&](const char* what) {
+        m_View.OnTimer(false);
+        m_View.Redraw();
+        m_View.OnTimer(false);
+        m_View.Redraw();
+        EXPECT_EQ(Rendered(), ++count) << what;
+    };
+    EntitySceneNode node = AddShape(m_View, TopoShape::MakeBox(5, 5, 5), 1, Warm);
+    expectOneMore("node added");
+    node.SetColor(Cool);
+    expectOneMore("node colour");
+    m_View.ShowCoordinateAxis(true);
+    expectOneMore("axes");
+    m_View.ExecuteCommand("TopView", "");
+    expectOneMore("standard view");
+    m_View.OnMouseWheel([] { InputEvent e = At(10, 10); e.SetDelta(120); return e; }());
+    expectOneMore("wheel");
+    m_View.OnLButtonDown(Left(10, 10));
+    m_View.OnMouseMove(Left(30, 15));
+    m_View.OnButtonUp(At(30, 15));
+    expectOneMore("orbit");
+    m_View.OnSize(120, 90);
+    expectOneMore("size");
+    EXPECT_EQ(ReadFrame(m_View).width, 120);
+    m_View.GetSceneManager().RemoveNode(node);
+    expectOneMore("node removed");
+    // A mouse move without a drag changes nothing.
+    m_View.OnMouseMove(At(50, 50));
+    m_View.Redraw();
+    EXPECT_EQ(Rendered(), count);
+    // A forced tick renders at once; a draw request renders only what changed.
+    m_View.OnTimer(true);
+    EXPECT_EQ(Rendered(), ++count);
+    m_View.ExecuteCommand("FrontView", "");
+    m_View.RequestDraw(true);
+    EXPECT_EQ(Rendered(), ++count);
+}
+
+TEST_F(ViewDrawingTest, StandardViewsGiveDifferentPictures)
+{
+    m_View.ShowCoordinateAxis(true);
+    AddShape(m_View, TopoShape::MakeBox(30, 20, 10, Vector3(5, 5, 0)), 1, Warm);
+    const char* views[] = {"TopView", "BottomView", "FrontView", "BackView", "RightView", "LeftView", "IsoView"};
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (const char* name : views) {
+        EXPECT_TRUE(m_View.ExecuteCommand(name, "")) << name;
+        m_View.Redraw();
+        pictures.push_back(ReadFrame(m_View).pixels);
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << views[i] << " and " << views[j];
+    }
+    // Unknown commands change nothing.
+    std::uint64_t count = Rendered();
+    EXPECT_FALSE(m_View.ExecuteCommand("SideView", ""));
+    EXPECT_FALSE(m_View.ExecuteCommand("topview", ""));
+    EXPECT_FALSE(m_View.ExecuteCommand("", ""));
+    m_View.Redraw();
+    EXPECT_EQ(Rendered(), count);
+}
+
+TEST_F(ViewDrawingTest, ZoomToFitFramesTheScene)
+{
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeBox(4, 4, 4, Vector3(200, 100, 0)), 1, Warm);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).Count(IsWarmSurface), 0);  // far outside the view
+    EXPECT_TRUE(m_View.ExecuteCommand("ZoomToFit", ""));
+    m_View.Redraw();
+    Frame frame = ReadFrame(m_View);
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(frame.Bounds(IsWarmSurface, x0, y0, x1, y1));
+    EXPECT_GT(y1 - y0, 180 * 0.7);
+    EXPECT_GT(y0, 0);
+    EXPECT_LT(y1, 179);
+    EXPECT_NEAR((x0 + x1) / 2.0, 120, 3);
+}
+
+TEST_F(ViewDrawingTest, MouseMoveReportsTheSurfaceElseTheWorkingPlane)
+{
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeBox(20, 20, 15, Vector3(-10, -10, 0)), 1, Warm);
+    m_View.Redraw();
+    Vector3 onTop = PointAt(120, 90);
+    EXPECT_NEAR(onTop.z, 15, 0.2);
+    EXPECT_NEAR(onTop.x, 0, 1);
+    EXPECT_NEAR(onTop.y, 0, 1);
+    Vector3 beside = PointAt(10, 10);
+    EXPECT_NEAR(beside.z, 0, 1e-3);
+    // 110 pixels left and 80 up of the centre, at 1.5 pixels per unit.
+    EXPECT_NEAR(beside.x, -110 / 1.5, 1);
+    EXPECT_NEAR(beside.y, 80 / 1.5, 1);
+
+    // Looking obliquely, a plane point is still on z = 0.
+    m_View.ExecuteCommand("IsoView", "");
+    m_View.Redraw();
+    EXPECT_NEAR(PointAt(20, 170).z, 0, 1e-2);
+}
+
+TEST_F(ViewDrawingTest, WheelZoomsAboutTheCursor)
+{
+    m_View.ExecuteCommand("TopView", "");
+    Vector3 before = PointAt(40, 30);
+    Vector3 centreBefore = PointAt(120, 90);
+    InputEvent wheel = At(40, 30);
+    wheel.SetDelta(240);
+    m_View.OnMouseWheel(wheel);
+    m_View.Redraw();
+    Vector3 after = PointAt(40, 30);
+    EXPECT_NEAR(after.x, before.x, 0.05);
+    EXPECT_NEAR(after.y, before.y, 0.05);
+    // Zoomed in: the centre moved towards the cursor's point.
+    Vector3 centreAfter = PointAt(120, 90);
+    EXPECT_LT(std::fabs(centreAfter.x - before.x), std::fabs(centreBefore.x - before.x));
+    // Turning back restores the scale.
+    wheel.SetDelta(-240);
+    m_View.OnMouseWheel(wheel);
+    Vector3 back = PointAt(120, 90);
+    EXPECT_NEAR(back.x, centreBefore.x, 0.05);
+    EXPECT_NEAR(back.y, centreBefore.y, 0.05);
+}
+
+TEST_F(ViewDrawingTest, MiddleDragPansWithTheCursor)
+{
+    m_View.ExecuteCommand("TopView", "");
+    Vector3 grabbed = PointAt(100, 100);
+    m_View.OnMButtonDown(Middle(100, 100));
+    m_View.OnMouseMove(Middle(115, 110));
+    m_View.OnMouseMove(Middle(130, 120));
+    m_View.OnButtonUp(At(130, 120));
+    Vector3 now = PointAt(130, 120);
+    EXPECT_NEAR(now.x, grabbed.x, 0.05);
+    EXPECT_NEAR(now.y, grabbed.y, 0.05);
+    // After the release, moves do not pan.
+    Vector3 still = PointAt(10, 10);
+    m_View.OnMouseMove(At(60, 60));
+    EXPECT_NEAR(PointAt(10, 10).x, still.x, 1e-4);
+}
+
+TEST_F(ViewDrawingTest, LeftDragOrbits)
+{
+    m_View.ShowCoordinateAxis(true);
+    m_View.ExecuteCommand("TopView", "");
+    m_View.Redraw();
+    Frame before = ReadFrame(m_View);
+    m_View.OnLButtonDown(Left(100, 100));
+    m_View.OnMouseMove(Left(100, 60));  // drag up: tilt
+    m_View.OnButtonUp(At(100, 60));
+    m_View.Redraw();
+    Frame after = ReadFrame(m_View);
+    EXPECT_NE(before.pixels, after.pixels);
+    // Seen from above the Z axis is a dot; tilted it becomes a line.
+    EXPECT_GT(after.Count(AxisZ), before.Count(AxisZ) + 20);
+    // Orbiting keeps the point looked at.
+    Vector3 centre = PointAt(120, 90);
+    EXPECT_NEAR(centre.x, 0, 0.5);
+    EXPECT_NEAR(centre.y, 0, 0.5);
+}
+
+TEST_F(ViewDrawingTest, ZoomByRectangleUsesTheNextLeftDrag)
+{
+    m_View.ExecuteCommand("TopView", "");
+    Vector3 a = PointAt(40, 40), b = PointAt(100, 70), middle = PointAt(70, 55);
+    EXPECT_TRUE(m_View.ExecuteCommand("ZoomByRect", ""));
+    m_View.OnLButtonDown(Left(40, 40));
+    m_View.OnMouseMove(Left(100, 70));
+    m_View.Redraw();
+    EXPECT_GT(ReadFrame(m_View).Count(RubberBand), 100);  // the band is shown while dragging
+    m_View.OnButtonUp(At(100, 70));
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).Count(RubberBand), 0);
+    Vector3 centre = PointAt(120, 90);
+    EXPECT_NEAR(centre.x, middle.x, 0.1);
+    EXPECT_NEAR(centre.y, middle.y, 0.1);
+    // The band's 60 x 30 pixels now fill the 240 x 180 view: 4 times the scale (height-bound 6, width 4).
+    Vector3 left = PointAt(0, 90), right = PointAt(240, 90);
+    EXPECT_NEAR(right.x - left.x, (b.x - a.x), 0.5);
+
+    // Only the next drag: the one after orbits again.
+    m_View.OnLButtonDown(Left(40, 40));
+    m_View.OnMouseMove(Left(60, 40));
+    m_View.OnButtonUp(At(60, 40));
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).Count(RubberBand), 0);
+}
+
+TEST_F(ViewDrawingTest, ClickInsteadOfARectangleAndEscapeCancel)
+{
+    m_View.ExecuteCommand("TopView", "");
+    Vector3 left = PointAt(0, 90), right = PointAt(240, 90);
+    m_View.ExecuteCommand("ZoomByRect", "");
+    m_View.OnLButtonDown(Left(40, 40));
+    m_View.OnButtonUp(At(41, 41));
+    EXPECT_NEAR(PointAt(240, 90).x - PointAt(0, 90).x, right.x - left.x, 1e-3);
+
+    InputEvent escape;
+    escape.SetKey(0x01000000);
+    m_View.ExecuteCommand("ZoomByRect", "");
+    m_View.OnKeyDown(escape);
+    m_View.OnLButtonDown(Left(40, 40));
+    m_View.OnMouseMove(Left(100, 100));
+    m_View.OnButtonUp(At(100, 100));
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).Count(RubberBand), 0);
+}
+
+TEST_F(ViewDrawingTest, PickReportsTheNodeUnderTheNextClick)
+{
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeBox(20, 20, 5, Vector3(-30, -10, 0)), 42, Warm);
+    AddShape(m_View, TopoShape::MakeSphere(8, Vector3(25, 0, 0)), 7, Cool);
+    // 20 units left of the centre at 1.5 pixels per unit.
+    EXPECT_TRUE(m_View.ExecuteCommand("Pick", ""));
+    m_View.OnLButtonDown(Left(120 - 30, 90));
+    m_View.OnButtonUp(At(120 - 30, 90));
+    ASSERT_EQ(m_Listener.selections.size(), 1u);
+    EXPECT_EQ(m_Listener.selections[0], std::set<int>({42}));
+
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(120 + 25 * 1.5f, 90));
+    ASSERT_EQ(m_Listener.selections.size(), 2u);
+    EXPECT_EQ(m_Listener.selections[1], std::set<int>({7}));
+
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(5, 5));
+    ASSERT_EQ(m_Listener.selections.size(), 3u);
+    EXPECT_TRUE(m_Listener.selections[2].empty());
+
+    // Without a pick pending a click selects nothing.
+    m_View.OnLButtonDown(Left(90, 90));
+    m_View.OnButtonUp(At(90, 90));
+    EXPECT_EQ(m_Listener.selections.size(), 3u);
+}
+
+TEST_F(ViewDrawingTest, InputOnADestroyedOrInvalidViewIsIgnored)
+{
+    m_View.OnDestroy();
+    m_View.OnMouseMove(At(10, 10));
+    m_View.Redraw();
+    EXPECT_TRUE(m_Listener.positions.empty());
+    EXPECT_EQ(Rendered(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// velmora-uicheck on fixtures that each hold one kind of problem: every
+// problem is reported once, with the right line, nothing else is reported,
+// and the exit status tells clean files, files with problems and files that
+// cannot be read apart.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Fixtures = QStringLiteral(VELMORA_FIXTURES_DIR "/uicheck");
+
+struct Run
+{
+    int status = -1;
+    QStringList lines;  // standard output, one problem per line
+    QString errors;     // standard error
+};
+
+Run Check(const QStringList& arguments)
+{
+    Run run;
+    QProcess checker;
+    checker.setWorkingDirectory(Fixtures);
+    checker.start(QStringLiteral(VELMORA_UICHECK_EXE), arguments);
+    if (!checker.waitForFinished(60000)) {
+        checker.kill();
+        checker.waitForFinished();
+        return run;
+    }
+    run.status = checker.exitStatus() == QProcess::NormalExit ? checker.exitCode() : -1;
+    run.lines = QString::fromUtf8(checker.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(checker.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestUiCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void severalFiles();
+    void workingDirectoryDecidesRelativeIcons();
+    void applicationResourceList();
+    void shippedCommandFilesAreClean_data();
+    void shippedCommandFilesAreClean();
+};
+
+void TestUiCheck::findings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    // Each expected problem: "<line>: <part of the message>", line 0 for the whole file.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("clean") << "clean.xml" << QStringList();
+    QTest::newRow("malformed XML") << "malformed.xml"
+                                   << QStringList{"5: does not load: malformed XML"};
+    QTest::newRow("empty file") << "empty.xml" << QStringList{"0: does not load: the file is empty"};
+    QTest::newRow("shortcuts") << "shortcuts.xml"
+                               << QStringList{"4: shortcut Ctrl+S of \"SaveAs\" is already used by \"Save\" (line 3)",
+                                              "5: shortcut \"Strg+P\" does not parse in portable form",
+                                              "6: shortcut \"Ctrl+Foo\" does not parse",
+                                              "7: shortcut \"Ctrl + W\" does not parse",
+                                              "10: shortcut Ctrl+Shift+Z of \"Again\" is already used by \"Redo\" (line 9)"};
+    QTest::newRow("ids") << "ids.xml"
+                         << QStringList{"5: id \"--\" is not a separator",
+                                        "6: id \" -\" is not a separator",
+                                        "7: command record without an id",
+                                        "8: id \"Open\" is defined again (first on line 3)",
+                                        "20: id \"Pick\" is defined again (first on line 19)"};
+    QTest::newRow("icons") << "icons.xml"
+                           << QStringList{"4: icon \"icons/missing.png\" of \"Missing\" resolves to no image "
+                                          "(relative paths are looked up from the working directory",
+                                          "5: icon \"clean.xml\" of \"NotAnImage\" resolves to no image",
+                                          "6: icon \":/res/view/Nowhere.png\" of \"NoResource\" resolves to no image",
+                                          "7: icon \"/nonexistent/velmora/icon.png\" of \"Absolute\" resolves to no image"};
+    QTest::newRow("toolbars") << "toolbars.xml"
+                              << QStringList{"4: toolbar \"Shapes\": orientation \"vertical\" is not recognised",
+                                             "4: toolbar \"Shapes\": dock area \"left\" is not recognised",
+                                             "5: toolbar \"Right\": dock area \"RightToolBarArea\" is not supported",
+                                             "6: toolbar \"Bottom\": dock area \"BottomToolBarArea\" is not supported",
+                                             "7: toolbar \"Standard\" is described again (first on line 3)",
+                                             "8: toolbar \"Unused\" is described but no command is placed in it"};
+    QTest::newRow("names differing in case")
+        << "case.xml"
+        << QStringList{"3: toolbar \"standard\" is described but no command is placed in it",
+                       "3: toolbar \"standard\" differs from toolbar \"Standard\" (line 4) only in case",
+                       "5: menu \"&file\" differs from menu \"&File\" (line 4) only in case",
+                       "6: menu \"&FILE\" differs from menu \"&File\" (line 4) only in case",
+                       "8: menu \"&window\" differs from menu \"&Window\" (made by the shell itself)"};
+    QTest::newRow("missing view commands")
+        << "views.xml"
+        << QStringList{"0: 7 of the ten view commands are missing, the view toolbar leaves them out: "
+                       "BottomView, BackView, RightView, LeftView, ZoomToFit, ZoomByRect, Pick"};
+}
+
+void TestUiCheck::findings()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, expected);
+
+    const Run run = Check({fixture});
+    QCOMPARE(run.status, expected.isEmpty() ? 0 : 1);
+    // The platform's own copy of a load error is held back: the checker
+    // reports it, with its line, on standard output.
+    QVERIFY2(!run.errors.contains(fixture), qPrintable(run.errors));
+
+    QStringList unmatched = run.lines;
+    for (const QString& want : expected) {
+        const int colon = want.indexOf(QLatin1String(": "));
+        const QString line = want.left(colon);
+        const QString text = want.mid(colon + 2);
+        const QString prefix = line == QLatin1String("0") ? fixture + QStringLiteral(": ")
+                                                          : fixture + QLatin1Char(':') + line + QStringLiteral(": ");
+        bool found = false;
+        for (int i = 0; i < unmatched.size(); ++i) {
+            if (unmatched[i].startsWith(prefix) && unmatched[i].mid(prefix.size()).startsWith(text)) {
+                unmatched.removeAt(i);
+                found = true;
+                break;
+            }
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("not reported: %1\noutput:\n%2").arg(want, run.lines.join('\n'))));
+    }
+    QVERIFY2(unmatched.isEmpty(), qPrintable(QStringLiteral("reported as well:\n") + unmatched.join('\n')));
+}
+
+void TestUiCheck::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "no-such-file.xml" << "cannot be read: no such file";
+    QTest::newRow("directory") << "icons" << "cannot be read: it is a directory";
+}
+
+void TestUiCheck::unreadableFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const Run run = Check({file});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.lines, QStringList{file + QStringLiteral(": ") + reason});
+}
+
+void TestUiCheck::severalFiles()
+{
+    // Every file is checked; the status is the worst of them.
+    Run run = Check({QStringLiteral("clean.xml"), QStringLiteral("views.xml")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY(run.lines[0].startsWith(QLatin1String("views.xml: ")));
+
+    run = Check({QStringLiteral("no-such-file.xml"), QStringLiteral("views.xml"), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.lines.size(), 2);
+    QVERIFY(run.lines[0].startsWith(QLatin1String("no-such-file.xml: ")));
+    QVERIFY(run.lines[1].startsWith(QLatin1String("views.xml: ")));
+
+    run = Check({});
+    QCOMPARE(run.status, 2);
+}
+
+void TestUiCheck::workingDirectoryDecidesRelativeIcons()
+{
+    // clean.xml names "icons/ok.png": found from the fixtures folder (the
+    // checker's working directory), not from another folder.
+    Run run = Check({QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 0);
+
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    run = Check({QStringLiteral("--workdir"), elsewhere.path(), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY2(run.lines[0].contains(QStringLiteral("icon \"icons/ok.png\" of \"Relative\" resolves to no image")),
+             qPrintable(run.lines[0]));
+    QVERIFY(run.lines[0].contains(QDir(elsewhere.path()).absolutePath()));
+}
+
+void TestUiCheck::applicationResourceList()
+{
+    // The demo's own icons are in its resource list, not in the library's
+    // bundle: without the list they are reported, with it they are found.
+    const QString demo = QStringLiteral(VELMORA_SOURCE_DIR "/examples/demo/");
+    Run run = Check({demo + QStringLiteral("velmora-demo-ui.xml")});
+    QCOMPARE(run.status, 1);
+    QVERIFY(!run.lines.isEmpty());
+    for (const QString& line : run.lines)
+        QVERIFY2(line.contains(QStringLiteral("icon \":/demo/icons/")), qPrintable(line));
+
+    run = Check({QStringLiteral("--qrc"), demo + QStringLiteral("demo.qrc"), demo + QStringLiteral("velmora-demo-ui.xml")});
+    QVERIFY2(run.status == 0, qPrintable(run.lines.join('\n')));
+
+    run = Check({QStringLiteral("--qrc"), QStringLiteral("no-such.qrc"), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 2);
+}
+
+void TestUiCheck::shippedCommandFilesAreClean_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("demo") << QStringList{"--qrc", VELMORA_SOURCE_DIR "/examples/demo/demo.qrc",
+                                         VELMORA_SOURCE_DIR "/examples/demo/velmora-demo-ui.xml"};
+    QTest::newRow("guide") << QStringList{VELMORA_BINARY_DIR "/tests/guide/program/minimal-ui.xml"};
+}
+
+void TestUiCheck::shippedCommandFilesAreClean()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(arguments.last()))
+        QSKIP("the file is not there in this build");
+    const Run run = Check(arguments);
+    QVERIFY2(run.status == 0, qPrintable(run.lines.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestUiCheck)
+#include "tst_uicheck.moc"
