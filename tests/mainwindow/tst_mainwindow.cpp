@@ -3,6 +3,7 @@
 #include <KyWindow3d.h>
 
 #include "mainwindow/TestSupport.h"
+#include "support/EchoTranslator.h"
 
 #include <VelmoraAPI/Probe.h>
 
@@ -16,7 +17,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTranslator>
 #include <QtTest>
 
 using Tarvo::API::Probe;
@@ -88,21 +88,6 @@ public:
     {
         calls << (centralWidget() ? QStringLiteral("OnInitilizedUI with central") : QStringLiteral("OnInitilizedUI"));
     }
-};
-
-// Translates every text into "[context]text", so that a test sees which
-// texts are translated and in which context.
-class ContextTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
-                      int n = -1) const override
-    {
-        (void)disambiguation;
-        (void)n;
-        return QLatin1Char('[') + QLatin1String(context) + QLatin1Char(']') + QString::fromUtf8(sourceText);
-    }
-    bool isEmpty() const override { return false; }
 };
 
 QStringList MenuTitles(QMainWindow& window)
@@ -260,19 +245,21 @@ void TestMainWindow::missingCommandFileWarnsOnce()
 // contexts; the warning box and the position label are shown as they stand.
 void TestMainWindow::translatedAndFixedTexts()
 {
-    ContextTranslator translator;
-    QVERIFY(QCoreApplication::installTranslator(&translator));
     MessageBoxCatcher catcher;
     KyMainWindow window;
-    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/no-such-file.xml")));
-    QCoreApplication::removeTranslator(&translator);
+    {
+        EchoTranslator translator;
+        window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/no-such-file.xml")));
+    }
 
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("Critical Error"));
     QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("Failed to load User interface"));
     QCOMPARE(window.GetPositionLabel()->text(), QStringLiteral("X:0, Y:0, Z:0"));
-    QCOMPARE(MenuTitles(window), QStringList{QStringLiteral("[Tarvo::QtUi::KyMainWindow]&Window")});
-    QCOMPARE(window.findChild<QDockWidget*>()->windowTitle(), QStringLiteral("[OutputDockWidget]Output"));
+    QCOMPARE(MenuTitles(window),
+             QStringList{EchoTranslator::Marked("Tarvo::QtUi::KyMainWindow", QStringLiteral("&Window"))});
+    QCOMPARE(window.findChild<QDockWidget*>()->windowTitle(),
+             EchoTranslator::Marked("OutputDockWidget", QStringLiteral("Output")));
 }
 
 void TestMainWindow::positionLabel_data()
