@@ -174,6 +174,17 @@ QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientatio
     return toolBar;
 }
 
+QWidget* DemoWindow::CreateCentralWidget()
+{
+    QWidget* central = KyMainWindowMDI::CreateCentralWidget();
+    // The themes' tab rules style rounded tabs only: with the library's
+    // triangular tabs the inactive ones keep the style's light face under the
+    // themes' white text. The demo shows its tabs rounded, so every title reads.
+    if (auto* area = qobject_cast<QMdiArea*>(central))
+        area->setTabShape(QTabWidget::Rounded);
+    return central;
+}
+
 void DemoWindow::CreateDockWindows()
 {
     KyMainWindowMDI::CreateDockWindows();

@@ -54,6 +54,7 @@ public:
     void OnSelectElement(const std::set<int>& ids) override;
 
 protected:
+    QWidget* CreateCentralWidget() override;
     void OnOpenDocument() override;
     void OnSaveDocument() override;
     void OnSaveAsDocument() override;
