@@ -1,5 +1,7 @@
 #include <KyCommandBuilder.h>
 
+#include "core/KyPlatformText.h"
+
 #include <KyAction.h>
 #include <KyApp.h>
 #include <KyMainWindow.h>
@@ -18,10 +20,6 @@ namespace QtUi {
 
 namespace {
 
-QString FromPlatform(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
 
 // Qt reads a key name it does not know as Qt::Key_unknown instead of failing;
 // such a sequence would match stray unmapped keys, so it counts as unreadable.

@@ -4,6 +4,7 @@
 #include <KyMainWindow.h>
 
 #include "KyEventLoop.h"
+#include "KyPlatformText.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -13,15 +14,6 @@
 
 namespace Tarvo {
 namespace QtUi {
-
-namespace {
-
-QString FromPlatform(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
-
-} // namespace
 
 KyEventListener::KyEventListener() : API::EventListener()
 {

@@ -2,6 +2,7 @@
 
 #include <KyWindow3d.h>
 
+#include "core/KyPlatformText.h"
 #include "panes/KyOutputDockPane.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ void KyMainWindow::OnInitilizedUI()
 void KyMainWindow::OnDebugWarning(const std::string& text)
 {
     if (m_OutputPane)
-        m_OutputPane->OnDebugWarning(QString::fromUtf8(text.c_str()));
+        m_OutputPane->OnDebugWarning(FromPlatform(text));
 }
 
 void KyMainWindow::OnMousePositionChanged(const API::Vector3& position)

@@ -1,5 +1,7 @@
 #include <KyTestCaseModel.h>
 
+#include "core/KyPlatformText.h"
+
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
@@ -16,10 +18,6 @@ namespace QtUi {
 namespace {
 const int kKeyRole = Qt::UserRole + 1;
 
-QString FromPlatform(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
 } // namespace
 
 KyTestCaseModel::KyTestCaseModel(QObject* parent)
