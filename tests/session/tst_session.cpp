@@ -8,7 +8,8 @@
 // the override cursor matches the live wait cursors, and that every line
 // typed is delivered exactly once (as an answer or as a command).
 //
-// The seed is printed; VELMORA_SESSION_SEED=<n> replays a session and
+// The seed is printed; VELMORA_SESSION_SEED=<n> replays a session,
+// VELMORA_SESSION_SEED=random runs one with a new seed, and
 // VELMORA_SESSION_STEPS=<n> changes its length.
 
 #include <KyAction.h>
@@ -592,13 +593,15 @@ void TestSession::randomSession_data()
                           ? qEnvironmentVariableIntValue("VELMORA_SESSION_STEPS")
                           : 2500;
     if (qEnvironmentVariableIsSet("VELMORA_SESSION_SEED")) {
-        const quint32 seed = qEnvironmentVariable("VELMORA_SESSION_SEED").toUInt();
+        const QString given = qEnvironmentVariable("VELMORA_SESSION_SEED");
+        const quint32 seed = given == QLatin1String("random") ? quint32(std::random_device()()) : given.toUInt();
         QTest::newRow("given seed") << seed << steps;
         return;
     }
-    // One session that is the same on every run, and one that is new each time.
-    QTest::newRow("fixed seed") << quint32(20261218) << steps;
-    QTest::newRow("fresh seed") << quint32(std::random_device()()) << steps;
+    // The suite's sessions are the same on every run, so that a result can be
+    // repeated; new seeds are explored with VELMORA_SESSION_SEED=random.
+    QTest::newRow("first seed") << quint32(20261218) << steps;
+    QTest::newRow("second seed") << quint32(3141592653u) << steps;
 }
 
 void TestSession::randomSession()
