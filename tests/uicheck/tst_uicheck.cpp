@@ -64,6 +64,8 @@ void TestUiCheck::findings_data()
     QTest::newRow("malformed XML") << "malformed.xml"
                                    << QStringList{"5: does not load: malformed XML"};
     QTest::newRow("empty file") << "empty.xml" << QStringList{"0: does not load: the file is empty"};
+    QTest::newRow("reason quoting a value") << "value-with-line.xml"
+                                            << QStringList{"4: does not load: Checkable is \"on:9: off\"; it must be"};
     QTest::newRow("shortcuts") << "shortcuts.xml"
                                << QStringList{"4: shortcut Ctrl+S of \"SaveAs\" is already used by \"Save\" (line 3)",
                                               "5: shortcut \"Strg+P\" does not parse in portable form",

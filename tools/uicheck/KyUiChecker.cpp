@@ -13,13 +13,13 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -198,21 +198,33 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
     // Loaded exactly as the command builder loads it.
     API::UiCommandManager manager;
+    const std::string path = KyApp::ToString(fileName);
     bool loaded;
     {
         KyQuietStandardError quiet;
-        loaded = manager.LoadFromFile(KyApp::ToString(fileName));
+        loaded = manager.LoadFromFile(path);
     }
     if (!loaded) {
-        // The platform's reason reads "file:line: reason".
-        const QString error = FromPlatform(manager.GetLastError());
-        static const QRegularExpression located(QStringLiteral("^(.*):(\\d+): (.*)$"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = located.match(error);
-        if (match.hasMatch())
-            findings.append({match.captured(2).toInt(), QStringLiteral("does not load: %1").arg(match.captured(3))});
+        // The platform's reason reads "file:line: reason", with the file as it
+        // was given. The prefix is taken off by its known length: the reason
+        // itself may quote values of the file that look like ":12: ".
+        const std::string error = manager.GetLastError();
+        const std::string prefix = path + ":";
+        int line = -1;
+        std::string reason;
+        if (error.compare(0, prefix.size(), prefix) == 0) {
+            const std::size_t digits = error.find_first_not_of("0123456789", prefix.size());
+            if (digits != std::string::npos && digits > prefix.size() && error.compare(digits, 2, ": ") == 0
+                && digits - prefix.size() < 10) {
+                line = std::stoi(error.substr(prefix.size(), digits - prefix.size()));
+                reason = error.substr(digits + 2);
+            }
+        }
+        if (line >= 0)
+            findings.append({line, QStringLiteral("does not load: %1").arg(FromPlatform(reason))});
         else
-            findings.append({0, QStringLiteral("does not load: %1").arg(error.isEmpty() ? QStringLiteral("no reason given") : error)});
+            findings.append({0, QStringLiteral("does not load: %1")
+                                    .arg(error.empty() ? QStringLiteral("no reason given") : FromPlatform(error))});
         return HasFindings;
     }
 
