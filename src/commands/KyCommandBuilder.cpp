@@ -6,7 +6,9 @@
 
 #include <VelmoraAPI/UiToolBar.h>
 
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
@@ -30,6 +32,33 @@ bool IsReadable(const QKeySequence& sequence)
             return false;
     }
     return !sequence.isEmpty();
+}
+
+// Icon files larger than this, or images with more pixels than this, are not
+// loaded: no toolbar icon needs them, and QIcon decodes the whole image up
+// front, which for a damaged or hostile file costs seconds and gigabytes.
+const qint64 MaxIconFileSize = 16 * 1024 * 1024;
+const qint64 MaxIconPixels = 4096 * 4096;
+
+// The icon named by a command record. Qt resource paths are the library's and
+// the application's own; a file on disk must be a regular file of sane size
+// (a directory, a device or a pipe would block or read for ever) holding an
+// image of sane dimensions. Anything else gives an empty icon.
+QIcon IconFromRecord(const QString& name)
+{
+    if (name.isEmpty())
+        return QIcon();
+    if (!name.startsWith(QLatin1Char(':'))) {
+        const QFileInfo info(name);
+        if (info.exists() && (!info.isFile() || info.size() > MaxIconFileSize))
+            return QIcon();
+        if (info.exists()) {
+            const QSize size = QImageReader(name).size();
+            if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxIconPixels)
+                return QIcon();
+        }
+    }
+    return QIcon(name);
 }
 
 } // namespace
@@ -104,7 +133,7 @@ KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject*
     KyAction* action = new KyAction(parent, FromPlatform(command.GetId()), QString());
     action->setText(FromPlatform(command.GetUiName()));
     action->setToolTip(FromPlatform(command.GetTooltip()));
-    action->setIcon(QIcon(FromPlatform(command.GetIcon())));
+    action->setIcon(IconFromRecord(FromPlatform(command.GetIcon())));
     // toolTip() falls back to the text without mnemonics when the record has none.
     action->setStatusTip(action->toolTip());
     const QString shortcut = FromPlatform(command.GetShortCut());

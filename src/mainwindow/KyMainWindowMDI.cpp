@@ -72,6 +72,11 @@ KyWindow3d* KyMainWindowMDI::AddViewTab(const QString& title)
     KyWindow3d* view = new KyWindow3d(area);
     Create3dViewToolBar(view);
     AddTab(area, view, title);
+    // A view destroyed by other means than closing its tab would leave an
+    // empty tab behind: the tab goes with its view. (When the tab itself is
+    // being destroyed, the deletion it posts is dropped with it.)
+    if (QMdiSubWindow* subWindow = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+        connect(view, &QObject::destroyed, subWindow, &QObject::deleteLater);
     return view;
 }
 

@@ -4,9 +4,15 @@
 
 #include <KyMainWindow.h>
 
+#include "core/KyEventLoop.h"
+
 #include <VelmoraAPI/GlobalInstance.h>
 
+#include <QLineEdit>
+#include <QListWidgetItem>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace Tarvo {
 namespace QtUi {
@@ -14,8 +20,11 @@ namespace QtUi {
 KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     : QDockWidget(tr("Console"), parent, Qt::WindowFlags()),
       m_Form(new Ui::OutputDockWidget),
-      m_Answer(),
-      m_LoopId(0)
+      m_Prompts(),
+      m_LoopId(0),
+      m_TypedAhead(),
+      m_InputDepth(0),
+      m_ScrollPending(false)
 {
     // The form renames the dock to "Output".
     m_Form->setupUi(this);
@@ -25,6 +34,24 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
 
 KyOutputDockPane::~KyOutputDockPane()
 {
+    // Nobody can answer these waits any more: end them as waits without an
+    // answer (code 0), so that the platform calls waiting in them return. The
+    // registry is asked directly, since the window that was the platform's
+    // listener is being destroyed.
+    for (const Prompt& prompt : m_Prompts) {
+        if (!prompt.answered)
+            KyEventLoopRegistry::Instance().Exit(static_cast<int>(prompt.loopId), 0);
+    }
+    // Destroyed from inside a command that was entered on the console: the
+    // line edit's key handler that emitted returnPressed is still running and
+    // goes on using the line edit when the command returns. Keep it alive,
+    // out of the widget tree, until control is back in the event loop.
+    if (m_InputDepth > 0) {
+        QLineEdit* edit = m_Form->lineEdit;
+        edit->hide();
+        edit->setParent(nullptr);
+        edit->deleteLater();
+    }
     delete m_Form;
 }
 
@@ -42,23 +69,40 @@ void KyOutputDockPane::InputCommand()
         return;
     }
 
+    // A command can run nested loops in which the window, and this pane with
+    // it, may be destroyed.
+    QPointer<KyOutputDockPane> self(this);
+    ++m_InputDepth;
     const QString result = ProcessCommand(text);
+    if (!self)
+        return;
+    --m_InputDepth;
     if (!result.isEmpty())
         m_Form->listWidget->addItem(result);
-    m_Form->listWidget->scrollToBottom();
+    TrimList();
+    ScrollToBottom();
 }
 
 QString KyOutputDockPane::ProcessCommand(const QString& line)
 {
-    if (m_LoopId != 0) {
+    if (!m_Prompts.isEmpty()) {
+        Prompt& prompt = m_Prompts.last();
+        if (prompt.answered) {
+            // The answer is given but not yet collected: this line belongs to
+            // whatever comes after, and is handled once the answer is collected.
+            m_TypedAhead << line;
+            return QString();
+        }
         m_Form->listWidget->addItem(QStringLiteral("       ") + line);
-        m_Answer = line;
+        prompt.answer = line;
+        prompt.answered = true;
         // GetInput leaves prompt mode when the answer is collected.
-        API::GlobalInstance::application.ExitEventLoop(static_cast<int>(m_LoopId), true);
+        API::GlobalInstance::application.ExitEventLoop(static_cast<int>(prompt.loopId), true);
     } else {
         m_Form->listWidget->addItem(QStringLiteral(">> ") + line);
-        KyMainWindow* window = KyMainWindow::Instance();
-        if (window && !window->ExecuteCommand(line, QString()))
+        // Guarded: the command may destroy the window.
+        QPointer<KyMainWindow> window = KyMainWindow::Instance();
+        if (window && !window->ExecuteCommand(line, QString()) && window)
             window->ExecuteCommand(QStringLiteral("expr"), line);
     }
     return QString();
@@ -68,25 +112,99 @@ void KyOutputDockPane::WantInput(const QString& prompt, int option, long loopId)
 {
     (void)option;
     m_Form->listWidget->addItem(QStringLiteral("---> ") + prompt);
-    m_LoopId = loopId;
-    m_Form->label->setText(prompt);
+    TrimList();
+    // A repeated id replaces its earlier prompt; any other prompt nests.
+    for (int index = 0; index < m_Prompts.size(); ++index) {
+        if (m_Prompts[index].loopId == loopId) {
+            m_Prompts.remove(index);
+            break;
+        }
+    }
+    m_Prompts.append(Prompt{loopId, prompt, QString(), false});
+    ShowCurrentPrompt();
     m_Form->lineEdit->setFocus(Qt::OtherFocusReason);
 }
 
 QString KyOutputDockPane::GetInput()
 {
+    // Waits end innermost first, so the innermost prompt is the one collected.
     QString answer;
-    answer.swap(m_Answer);
-    m_Form->label->setText(tr("Input:"));
-    m_LoopId = 0;
+    if (!m_Prompts.isEmpty()) {
+        Prompt prompt = m_Prompts.takeLast();
+        if (prompt.answered)
+            answer.swap(prompt.answer);
+    }
+    ShowCurrentPrompt();
+    if (!m_TypedAhead.isEmpty())
+        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
     return answer;
+}
+
+void KyOutputDockPane::ProcessTypedAhead()
+{
+    // One line per pass, each as if it had just been entered: it answers the
+    // prompt that now waits, or is executed.
+    if (m_TypedAhead.isEmpty() || (!m_Prompts.isEmpty() && m_Prompts.last().answered))
+        return;
+    const QString line = m_TypedAhead.takeFirst();
+    QPointer<KyOutputDockPane> self(this);
+    ProcessCommand(line);
+    if (!self)
+        return;
+    TrimList();
+    ScrollToBottom();
+    if (!m_TypedAhead.isEmpty())
+        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
+}
+
+void KyOutputDockPane::ShowCurrentPrompt()
+{
+    if (m_Prompts.isEmpty()) {
+        m_Form->label->setText(tr("Input:"));
+        m_LoopId = 0;
+    } else {
+        m_Form->label->setText(m_Prompts.last().text);
+        m_LoopId = m_Prompts.last().loopId;
+    }
+}
+
+void KyOutputDockPane::ScrollToBottom()
+{
+    // Scrolling lays out every item of the list again (each one's text is
+    // measured), so a scroll per line makes a burst of lines cost the square
+    // of the list's length. A short list scrolls at once; a longer one is
+    // scrolled once, for all lines added meanwhile, when control is back in
+    // the event loop.
+    QListWidget* list = m_Form->listWidget;
+    if (list->count() <= ImmediateScrollLines) {
+        list->scrollToBottom();
+        return;
+    }
+    if (m_ScrollPending)
+        return;
+    m_ScrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ScrollPending = false;
+        m_Form->listWidget->scrollToBottom();
+    });
+}
+
+void KyOutputDockPane::TrimList()
+{
+    // A console left running all day must not grow without bound; only the
+    // list is trimmed, never the line being typed.
+    QListWidget* list = m_Form->listWidget;
+    const int excess = list->count() - MaxLines;
+    for (int index = 0; index < excess; ++index)
+        delete list->takeItem(0);
 }
 
 void KyOutputDockPane::OnDebugWarning(const QString& text)
 {
     // One item, line breaks and all.
     m_Form->listWidget->insertItems(m_Form->listWidget->count(), QStringList(text));
-    m_Form->listWidget->scrollToBottom();
+    TrimList();
+    ScrollToBottom();
 }
 
 } // namespace QtUi

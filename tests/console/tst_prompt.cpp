@@ -88,7 +88,7 @@ private slots:
     void typedAnswerReachesThePlatform_data();
     void typedAnswerReachesThePlatform();
     void clearWhilePrompting();
-    void laterLineBeforeCollectionReplacesTheAnswer();
+    void laterLineBeforeCollectionIsKeptForAfterwards();
     void menuCommandEndsTheWait();
     void nestedPrompts();
     void platformCommandPrompts_data();
@@ -183,7 +183,10 @@ void TestPrompt::clearWhilePrompting()
     QCOMPARE(Items(pane->GetForm()->listWidget), QStringList{QStringLiteral("       5")});
 }
 
-void TestPrompt::laterLineBeforeCollectionReplacesTheAnswer()
+// A line entered after the answer, before the platform has collected it, is
+// not taken as a second answer (which would lose the first): it is handled
+// once the answer is collected, here as a command since no prompt waits.
+void TestPrompt::laterLineBeforeCollectionIsKeptForAfterwards()
 {
     RecordingWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
@@ -191,15 +194,16 @@ void TestPrompt::laterLineBeforeCollectionReplacesTheAnswer()
     Watchdog watchdog;
     QTimer::singleShot(0, [&] {
         Type(pane, QStringLiteral("first"));
-        Type(pane, QStringLiteral("second"));
+        Type(pane, QStringLiteral("Undo"));
     });
     const std::string result = Probe::TriggerGetInput("Name?", 0);
     QVERIFY(!watchdog.fired);
-    QCOMPARE(result, std::string("second"));
-    QCOMPARE(Items(pane->GetForm()->listWidget),
-             (QStringList{"---> Name?", "       first", "       second"}));
+    QCOMPARE(result, std::string("first"));
+    QCOMPARE(ApplicationCalls().count(QStringLiteral("ExitEventLoop")), 1);
     QVERIFY(window.commands.isEmpty());
-    QCOMPARE(ApplicationCalls().count(QStringLiteral("ExitEventLoop")), 2);
+    QTRY_COMPARE(window.commands, QStringList{QStringLiteral("Undo|")});
+    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnUndo")});
+    QCOMPARE(Items(pane->GetForm()->listWidget), (QStringList{"---> Name?", "       first", ">> Undo"}));
 }
 
 // A menu command given while the console prompts ends the wait with an
@@ -225,9 +229,8 @@ void TestPrompt::menuCommandEndsTheWait()
 }
 
 // A prompt raised while another waits: the console answers the newer one;
-// collecting that answer leaves prompt mode, so the next line is a command,
-// whose dispatch ends the older wait with an empty answer instead of leaving
-// it waiting for ever.
+// collecting that answer brings the older prompt back, and the next line
+// answers it.
 void TestPrompt::nestedPrompts()
 {
     RecordingWindow window;
@@ -235,17 +238,24 @@ void TestPrompt::nestedPrompts()
     KyOutputDockPane* pane = window.GetOutputPane();
     Watchdog watchdog;
     std::string inner = "unset";
+    long loopAfterInner = 0;
+    QString labelAfterInner;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("inner")); });
         inner = Probe::TriggerGetInput("Inner?", 0);
+        loopAfterInner = pane->GetLoopId();
+        labelAfterInner = pane->GetForm()->label->text();
         QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("Redo")); });
     });
     const std::string outer = Probe::TriggerGetInput("Outer?", 0);
     QVERIFY(!watchdog.fired);
     QCOMPARE(inner, std::string("inner"));
-    QCOMPARE(outer, std::string());
-    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnRedo")});
+    QCOMPARE(outer, std::string("Redo"));
+    QVERIFY(loopAfterInner != 0);
+    QCOMPARE(labelAfterInner, QStringLiteral("Outer?"));
+    QVERIFY(window.handlers.isEmpty());
     QCOMPARE(pane->GetLoopId(), 0L);
+    QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
     QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
 }
 
@@ -344,10 +354,10 @@ void TestPrompt::windowDestroyedDuringTheWait()
     auto* window = new RecordingWindow;
     window->InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
     Watchdog watchdog;
+    // The console ends its waits when it is destroyed; nothing else is needed.
     QTimer::singleShot(0, [&] {
         delete window;
         window = nullptr;
-        KyEventLoopRegistry::Instance().Clear();
     });
     QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string());
     QVERIFY(!watchdog.fired);

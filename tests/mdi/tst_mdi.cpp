@@ -1,6 +1,7 @@
 // The multi-document window: the tabbed area, the start page tab, a view tab
 // per "New" with its own toolbar, the active view, and tab closability.
 
+#include "support/EchoTranslator.h"
 #include "support/MdiTestSupport.h"
 
 #include "panes/KyStartPage.h"
@@ -68,6 +69,13 @@ struct MdiFixture
     void Activate(int tab) { area->setActiveSubWindow(area->subWindowList().value(tab)); }
 };
 
+// A derived window that adds no start page: the area as it was made.
+class NoStartPageWindow : public KyMainWindowMDI
+{
+protected:
+    void OnInitilizedUI() override {}
+};
+
 // A derived window that wants no MDI area in its centre.
 class LabelCentreWindow : public KyMainWindowMDI
 {
@@ -88,6 +96,8 @@ private slots:
 
     void metaObject();
     void initialState();
+    void areaMadeWithClosableTabs();
+    void tabTitlesAreTranslated();
     void newAddsViewTabs();
     void viewToolBarActsOnItsOwnView();
     void commandsGoToCurrentTab();
@@ -157,6 +167,34 @@ void TestMdi::initialState()
     // No active view: a command that is not built in finds no taker.
     QVERIFY(!f.Base().GetActiveView());
     QVERIFY(!f.Base().ExecuteCommand(QStringLiteral("ZoomToFit"), QString()));
+}
+
+void TestMdi::areaMadeWithClosableTabs()
+{
+    // The area starts with closable tabs; only the start page tab switches them off.
+    NoStartPageWindow window;
+    window.InitializeWindow(QStringLiteral("MDI"), MdiCommandFile());
+    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+    QVERIFY(area);
+    QVERIFY(area->subWindowList().isEmpty());
+    QVERIFY(area->tabsClosable());
+    QVERIFY(window.AddViewTab(QStringLiteral("only")));
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->subWindowList()[0]->windowTitle(), QStringLiteral("only"));
+    QVERIFY(area->tabsClosable());
+}
+
+void TestMdi::tabTitlesAreTranslated()
+{
+    EchoTranslator translator;
+    MdiFixture f;
+    QVERIFY(f.Base().ExecuteCommand(QStringLiteral("New"), QString()));
+    const QList<QMdiSubWindow*> tabs = f.area->subWindowList();
+    QCOMPARE(tabs.size(), 2);
+    QCOMPARE(tabs[0]->windowTitle(), EchoTranslator::Marked("Tarvo::QtUi::KyMainWindowMDI", QStringLiteral("Start")));
+    QCOMPARE(tabs[1]->windowTitle(), EchoTranslator::Marked("Tarvo::QtUi::KyMainWindowMDI", QStringLiteral("{3D}")));
+    // The page's own title is not what its tab shows.
+    QCOMPARE(tabs[0]->widget()->windowTitle(), EchoTranslator::Marked("StartPage", QStringLiteral("Form")));
 }
 
 void TestMdi::newAddsViewTabs()

@@ -6,6 +6,7 @@
 #include <KyWaitCursor.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QtTest>
@@ -69,6 +70,9 @@ void TestWaitCursor::showsCursorAndBar()
 {
     KyMainWindow window;
     ShowWithStatusBar(window);
+    auto* permanent = new QLabel(QStringLiteral("X:0, Y:0, Z:0"), window.statusBar());
+    window.statusBar()->addPermanentWidget(permanent, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     {
         KyWaitCursor wait;
         QVERIFY(WaitCursorShown());
@@ -81,6 +85,8 @@ void TestWaitCursor::showsCursorAndBar()
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), 100);
         QVERIFY(bar->isVisible());
+        // At the left of the status bar, the permanent widgets at its right.
+        QVERIFY(bar->x() < permanent->x());
         // A normal widget: a temporary message hides it.
         window.statusBar()->showMessage(QStringLiteral("busy"));
         QVERIFY(!bar->isVisible());

@@ -3,6 +3,7 @@
 
 #include "panes/KyAboutDlg.h"
 #include "panes/KyStartPage.h"
+#include "support/EchoTranslator.h"
 
 #include <KyMainWindow.h>
 #include <KyProductSettings.h>
@@ -54,9 +55,12 @@ private slots:
     void openRunsOnPress();
     void openWithoutHandlerDoesNothing();
     void newButtonIsHiddenAndInert();
+    void startPageTextsAreTranslated();
 
     void aboutForm();
     void aboutHeaderIsShown();
+    void aboutLinesAreShownWhole();
+    void aboutTextsAreTranslated();
     void aboutEnds_data();
     void aboutEnds();
     void aboutCommandShowsTheDialog();
@@ -166,6 +170,25 @@ void TestStartPageAbout::newButtonIsHiddenAndInert()
     QVERIFY(window.commands.isEmpty());
 }
 
+void TestStartPageAbout::startPageTextsAreTranslated()
+{
+    EchoTranslator translator;
+    QMdiArea area;
+    KyStartPage page(&area);
+    QCOMPARE(page.windowTitle(), EchoTranslator::Marked("StartPage", QStringLiteral("Form")));
+    auto* open = page.findChild<QPushButton*>(QStringLiteral("openButton"));
+    auto* newButton = page.findChild<QPushButton*>(QStringLiteral("newButton"));
+    QVERIFY(open && newButton);
+    QCOMPARE(open->text(), EchoTranslator::Marked("StartPage", QStringLiteral("Open")));
+    QCOMPARE(open->toolTip(), EchoTranslator::Marked("StartPage", QStringLiteral("Open")));
+    QCOMPARE(open->statusTip(), EchoTranslator::Marked("StartPage", QStringLiteral("Open existing file.")));
+    QCOMPARE(newButton->text(), EchoTranslator::Marked("StartPage", QStringLiteral("New")));
+    // The banner label has no text to translate: its pixmap stays.
+    auto* label = page.findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(label && label->text().isEmpty());
+    QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+}
+
 void TestStartPageAbout::aboutForm()
 {
     KyAboutDlg dialog(nullptr);
@@ -236,6 +259,45 @@ void TestStartPageAbout::aboutHeaderIsShown()
             ++compared;
         }
     QVERIFY(compared > 1000);
+}
+
+void TestStartPageAbout::aboutLinesAreShownWhole()
+{
+    // The boxes have fixed geometries, sized for narrow dialog fonts; with a
+    // wider font a line breaks inside its box instead of being cut off.
+    KyAboutDlg dialog(nullptr);
+    dialog.show();
+    for (const char* name : {"label", "label_2", "label_3", "label_4"}) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        const bool oneLine = label->sizeHint().width() <= label->width();
+        const bool wrapsInside = label->wordWrap() && label->heightForWidth(label->width()) <= label->height();
+        QVERIFY2(oneLine || wrapsInside,
+                 qPrintable(QStringLiteral("%1 cut off: \"%2\" needs %3 pixels of %4")
+                                .arg(QLatin1String(name), label->text())
+                                .arg(label->sizeHint().width())
+                                .arg(label->width())));
+    }
+}
+
+void TestStartPageAbout::aboutTextsAreTranslated()
+{
+    EchoTranslator translator;
+    KyAboutDlg dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), EchoTranslator::Marked("AboutDialog", QStringLiteral("About")));
+    const auto text = [&dialog](const char* name) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+    };
+    // The captions are translated; the product settings after them, and the
+    // copyright line, are shown as configured.
+    QCOMPARE(text("label"),
+             EchoTranslator::Marked("AboutDialog", QStringLiteral("E-Mail: ")) + QString::fromUtf8(VELMORA_ABOUT_EMAIL));
+    QCOMPARE(text("label_2"), EchoTranslator::Marked("AboutDialog", QStringLiteral("Website: ")) +
+                                  QString::fromUtf8(VELMORA_ABOUT_WEBSITE));
+    QCOMPARE(text("label_3"), QString::fromUtf8(VELMORA_ABOUT_COPYRIGHT));
+    QCOMPARE(text("label_4"), EchoTranslator::Marked("AboutDialog", QStringLiteral(
+                                                                        "<B>PROUDLY POWERED BY THE TARVO GRAPHICS TECHNOLOGY.</B>")));
 }
 
 void TestStartPageAbout::aboutEnds_data()

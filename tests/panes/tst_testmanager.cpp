@@ -1,6 +1,8 @@
 // The test manager: the two-level model of the platform's test cases, running
 // a case on the active view, and the dock that runs one on double-click.
 
+#include "support/EchoTranslator.h"
+
 #include <KyMainWindow.h>
 #include <KyTestCaseModel.h>
 #include <KyTestManagerPane.h>
@@ -77,6 +79,7 @@ private slots:
     void laterRegistrationsNeedNewModel();
 
     void paneForm();
+    void paneTitleIsTranslated();
     void doubleClickRunsCase();
     void doubleClickOnCategoryRunsNothing();
     void doubleClickWithoutActiveViewRunsNothing();
@@ -89,6 +92,8 @@ void TestTestManager::initTestCase()
     Register("Shapes", "Cone");
     Register("Odd names", "a:b:c");
     Register("Odd names", "plain");
+    // Platform strings are UTF-8 both ways.
+    Register("K\xc3\xb6rper", "W\xc3\xbcrfel \xe2\x80\x94 gro\xc3\x9f");
 }
 
 void TestTestManager::modelTree()
@@ -176,6 +181,7 @@ void TestTestManager::runsOnActiveView_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << QStringLiteral("Shapes") << QStringLiteral("Cone");
     QTest::newRow("colons in the name") << QStringLiteral("Odd names") << QStringLiteral("a:b:c");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("K\xc3\xb6rper") << QString::fromUtf8("W\xc3\xbcrfel \xe2\x80\x94 gro\xc3\x9f");
 }
 
 void TestTestManager::runsOnActiveView()
@@ -258,6 +264,14 @@ void TestTestManager::paneForm()
     QPointer<KyTestCaseModel> guard(model);
     delete pane;
     QVERIFY(guard.isNull());
+}
+
+void TestTestManager::paneTitleIsTranslated()
+{
+    // The form's title, in the form's context, replaces the plain "Library".
+    EchoTranslator translator;
+    KyTestManagerPane pane;
+    QCOMPARE(pane.windowTitle(), EchoTranslator::Marked("TestManagerWidget", QStringLiteral("Test Manager")));
 }
 
 namespace {

@@ -168,7 +168,8 @@ void TestThemesX::theme()
     QVERIFY2(CountNear(shot, branches, QColor(150, 16, 16), 40) >= 20, "no red branch triangles");
     QVERIFY2(CountNear(shot, branches, QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
 
-    // The start page tab: the banner on the theme's grey, Open under it.
+    // The start page tab: the banner, Open under it. (The page keeps Qt's own
+    // face: ".QWidget" styles plain QWidgets only, not the page's class.)
     area->setActiveSubWindow(area->subWindowList().first());
     QTest::qWait(200);
     QVERIFY(!area->tabsClosable());
