@@ -80,6 +80,7 @@ bool HasDrawn(const QImage& image, const QRect& rect)
 DemoWindow::DemoWindow()
     : KyMainWindowMDI()
     , m_TestManager(nullptr)
+    , m_WindowMenu(nullptr)
     , m_NextNodeId(1)
 {
 }
@@ -182,6 +183,19 @@ bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
                         .arg(shape ? commandId : params));
     }
     return shape;
+}
+
+QMenu* DemoWindow::AddMenu(const QString& title)
+{
+    // The command file is written in English; the library files the console's
+    // toggle under its window menu in the user's language. Both names give one
+    // menu, titled in the user's language, where the file puts "&Window".
+    const QString windowTitle = KyMainWindow::tr("&Window");
+    if (title != QLatin1String("&Window") && title != windowTitle)
+        return KyMainWindowMDI::AddMenu(title);
+    if (!m_WindowMenu)
+        m_WindowMenu = KyMainWindowMDI::AddMenu(windowTitle);
+    return m_WindowMenu;
 }
 
 QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area)

@@ -4,6 +4,7 @@
 // command file gives every command the demo offers.
 
 #include "DemoWindow.h"
+#include "support/EchoTranslator.h"
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -73,6 +75,7 @@ private slots:
     void cleanup();
     void commandFileGivesEveryCommand();
     void toolBarsAndDocks();
+    void oneWindowMenuInTheUsersLanguage();
     void openWithoutCurrentTabMakesOne();
     void openIntoTheCurrentTab();
     void damagedFileChangesNothing_data();
@@ -153,6 +156,38 @@ void TestDemo::toolBarsAndDocks()
     }
     QVERIFY(windowMenu);
     QVERIFY(windowMenu->actions().contains(manager->toggleViewAction()));
+}
+
+void TestDemo::oneWindowMenuInTheUsersLanguage()
+{
+    // The command file's "&Window" and the library's translated window menu
+    // are one menu, in the file's place, holding the themes and both toggles.
+    delete m_Window;
+    m_Window = nullptr;
+    EchoTranslator translator;
+    m_Window = new Demo::DemoWindow;
+    m_Window->InitializeWindow(QStringLiteral("Demo"), CommandFileFromAppDir());
+
+    const QString title = EchoTranslator::Marked("Tarvo::QtUi::KyMainWindow", QStringLiteral("&Window"));
+    QStringList menus;
+    QMenu* windowMenu = nullptr;
+    for (QAction* action : m_Window->menuBar()->actions()) {
+        menus.append(action->text());
+        if (action->text() == title)
+            windowMenu = action->menu();
+    }
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Shapes", title, "&Help"}));
+    QVERIFY(windowMenu);
+    QStringList ids;
+    for (QAction* action : windowMenu->actions()) {
+        if (auto* command = qobject_cast<KyAction*>(action))
+            ids.append(command->GetCommandId());
+    }
+    QCOMPARE(ids, (QStringList{"DarkTheme", "LightTheme"}));
+    auto* console = m_Window->findChild<QDockWidget*>(QStringLiteral("OutputDockWidget"));
+    QVERIFY(console);
+    QVERIFY(windowMenu->actions().contains(console->toggleViewAction()));
+    QVERIFY(windowMenu->actions().contains(m_Window->findChild<KyTestManagerPane*>()->toggleViewAction()));
 }
 
 void TestDemo::openWithoutCurrentTabMakesOne()
