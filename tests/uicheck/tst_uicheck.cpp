@@ -48,6 +48,8 @@ private slots:
     void unreadableFiles_data();
     void unreadableFiles();
     void severalFiles();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
     void shippedCommandFilesAreClean_data();
@@ -168,6 +170,24 @@ void TestUiCheck::severalFiles()
 
     run = Check({});
     QCOMPARE(run.status, 2);
+}
+
+void TestUiCheck::wrongCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList();
+    QTest::newRow("unknown option") << QStringList{"--bogus", "clean.xml"};
+    QTest::newRow("option without its value") << QStringList{"clean.xml", "--workdir"};
+}
+
+void TestUiCheck::wrongCommandLine()
+{
+    // Told apart from a file with problems: nothing is checked, status 2.
+    QFETCH(QStringList, arguments);
+    const Run run = Check(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.lines.isEmpty());
+    QVERIFY(!run.errors.isEmpty());
 }
 
 void TestUiCheck::workingDirectoryDecidesRelativeIcons()
