@@ -100,6 +100,15 @@ void TestUiCheck::findings_data()
                        "5: menu \"&file\" differs from menu \"&File\" (line 4) only in case",
                        "6: menu \"&FILE\" differs from menu \"&File\" (line 4) only in case",
                        "8: menu \"&window\" differs from menu \"&Window\" (made by the shell itself)"};
+    // A name that differs from a known one only in case loses its value; an
+    // attribute of another name is left alone (newer files still load). The
+    // line is the one of the record's "<", also for records over several lines.
+    QTest::newRow("attribute names") << "attributes.xml"
+                                     << QStringList{"3: attribute \"orientation\" is not read (names are compared exactly): "
+                                                    "did you mean \"Orientation\"?",
+                                                    "4: attribute \"Shortcut\" is not read",
+                                                    "5: attribute \"ToolTip\" is not read (names are compared exactly): "
+                                                    "did you mean \"Tooltip\"?"};
     QTest::newRow("missing view commands")
         << "views.xml"
         << QStringList{"0: 7 of the ten view commands are missing, the view toolbar leaves them out: "

@@ -112,6 +112,50 @@ private:
     QHash<QString, QString> m_ByFolded;
 };
 
+// Attribute names are compared exactly and unknown ones are ignored, so that
+// newer files still load. A name that differs from a known one only in case
+// ("Shortcut", "ToolTip") is almost surely a slip that silently loses its value.
+void CheckAttributeNames(const QString& fileName, QList<KyUiFinding>& findings)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QStringList commandNames = {QStringLiteral("Id"),        QStringLiteral("UiName"),
+                                             QStringLiteral("Tooltip"),   QStringLiteral("Icon"),
+                                             QStringLiteral("ShortCut"),  QStringLiteral("Checkable"),
+                                             QStringLiteral("MenuBar"),   QStringLiteral("ToolBar")};
+    static const QStringList toolBarNames = {QStringLiteral("Name"), QStringLiteral("Orientation"),
+                                             QStringLiteral("DockArea")};
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const bool command = xml.name() == QLatin1String("Command");
+        if (!command && xml.name() != QLatin1String("ToolBar"))
+            continue;
+        // The line of the record's "<", as the platform counts it: a raw "<"
+        // cannot occur inside the tag, so the last one before the reader's
+        // position starts it.
+        const int start = text.lastIndexOf(QLatin1Char('<'), static_cast<int>(xml.characterOffset()) - 1);
+        const int line = text.leftRef(qMax(start, 0)).count(QLatin1Char('\n')) + 1;
+        const QStringList& known = command ? commandNames : toolBarNames;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            const QString name = attribute.name().toString();
+            if (known.contains(name))
+                continue;
+            for (const QString& meant : known) {
+                if (name.compare(meant, Qt::CaseInsensitive) == 0) {
+                    findings.append({line, QStringLiteral("attribute %1 is not read (names are compared exactly): "
+                                                          "did you mean %2?")
+                                               .arg(Quoted(name), Quoted(meant))});
+                    break;
+                }
+            }
+        }
+    }
+}
+
 struct KyFirstUse
 {
     int line = 0;
@@ -349,6 +393,8 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         }
         toolBars.Add(name, line, findings);
     }
+
+    CheckAttributeNames(fileName, findings);
 
     QStringList missing;
     for (const QString& id : ViewCommandIds()) {
