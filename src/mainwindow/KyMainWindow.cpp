@@ -64,8 +64,10 @@ QToolBar* KyMainWindow::AddToolBar(const QString& name, Qt::Orientation orientat
 {
     QToolBar* toolBar = new QToolBar(name, this);
     toolBar->setObjectName(name);
-    toolBar->setOrientation(orientation);
     QMainWindow::addToolBar(area, toolBar);
+    // Adding it gives the toolbar the orientation of its area; the one asked
+    // for is set afterwards so that it holds in any area.
+    toolBar->setOrientation(orientation);
     return toolBar;
 }
 

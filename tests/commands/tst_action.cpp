@@ -10,6 +10,7 @@ class TestAction : public QObject
     Q_OBJECT
 
 private slots:
+    void metaObject();
     void emitsItsCommandOnEveryTrigger();
     void checkStateIsNotPartOfTheCommand();
     void keepsIdAndParametersExactly_data();
@@ -17,6 +18,32 @@ private slots:
     void updateState_data();
     void updateState();
 };
+
+// The signal, then the private slot, and nothing else of its own.
+void TestAction::metaObject()
+{
+    const QMetaObject& meta = KyAction::staticMetaObject;
+    QCOMPARE(meta.className(), "Tarvo::QtUi::KyAction");
+    QCOMPARE(meta.superClass(), &QAction::staticMetaObject);
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 2);
+    const QMetaMethod signal = meta.method(meta.methodOffset());
+    QCOMPARE(signal.methodSignature(), QByteArray("execute(QString,QString)"));
+    QCOMPARE(signal.methodType(), QMetaMethod::Signal);
+    const QMetaMethod slot = meta.method(meta.methodOffset() + 1);
+    QCOMPARE(slot.methodSignature(), QByteArray("ExecuteCommand()"));
+    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+    QCOMPARE(slot.access(), QMetaMethod::Private);
+    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), 0);
+
+    // The constructor sets none of the action's own properties.
+    QObject parent;
+    KyAction action(&parent, QStringLiteral("Open"), QStringLiteral("p"));
+    QCOMPARE(action.parent(), &parent);
+    QVERIFY(action.text().isEmpty());
+    QVERIFY(action.icon().isNull());
+    QVERIFY(action.shortcut().isEmpty());
+    QVERIFY(!action.isCheckable());
+}
 
 void TestAction::emitsItsCommandOnEveryTrigger()
 {

@@ -100,6 +100,8 @@ private slots:
     void separatorBetweenCommands();
     void onlyOneHyphenIsASeparator();
     void separatorCreatesItsMenu();
+    void toolBarEntriesInRecordOrder();
+    void secondLoadAddsNextToTheFirst();
     void duplicateIdsGiveTwoActions();
     void menusDifferingInCaseAreTwo();
     void toolBarPlacement_data();
@@ -172,6 +174,46 @@ void TestCommandBuilder::separatorCreatesItsMenu()
     QCOMPARE(Entries(MenuNamed(window, QStringLiteral("&Tools"))), (QStringList{"-", "[Measure]"}));
     QCOMPARE(Entries(MenuNamed(window, QStringLiteral("&Help"))), (QStringList{"-"}));
     QCOMPARE(builder.GetActions().keys(), (QStringList{"Measure"}));
+}
+
+void TestCommandBuilder::toolBarEntriesInRecordOrder()
+{
+    BuilderWindow window;
+    KyCommandBuilder builder;
+    QVERIFY(builder.InitializeCommands(FixturePath(QStringLiteral("commands/toolbar-entries.xml"))));
+    QCOMPARE(window.toolBarRequests, QStringList{QStringLiteral("Main|1|4")});
+    QToolBar* main = window.findChild<QToolBar*>(QStringLiteral("Main"));
+    QVERIFY(main);
+    QCOMPARE(Entries(main), (QStringList{"[New]", "-", "[Open]", "-", "[Quit]"}));
+    QCOMPARE(Entries(MenuNamed(window, QStringLiteral("&File"))), (QStringList{"[New]", "-", "[Quit]"}));
+    // A menu and a toolbar entry of one record are one action.
+    QCOMPARE(main->actions().first(), MenuNamed(window, QStringLiteral("&File"))->actions().first());
+    QCOMPARE(builder.GetActions().keys(), (QStringList{"New", "Open", "Quit"}));
+}
+
+// A second load walks the records again: known menus are reused and every
+// command record gets a new action beside the earlier one.
+void TestCommandBuilder::secondLoadAddsNextToTheFirst()
+{
+    BuilderWindow window;
+    KyCommandBuilder builder;
+    QVERIFY(builder.InitializeCommands(FixturePath(QStringLiteral("commands/new-separator-quit.xml"))));
+    KyAction* firstNew = builder.GetActions().value(QStringLiteral("New"));
+    QVERIFY(builder.InitializeCommands(FixturePath(QStringLiteral("commands/new-separator-quit.xml"))));
+    QCOMPARE(window.menuRequests, QStringList{QStringLiteral("&File")});
+    QMenu* file = MenuNamed(window, QStringLiteral("&File"));
+    QCOMPARE(Entries(file), (QStringList{"[New]", "-", "[Quit]", "[New]", "-", "[Quit]"}));
+    QCOMPARE(window.findChildren<KyAction*>().size(), 4);
+    QCOMPARE(builder.GetActions().size(), 2);
+    KyAction* secondNew = builder.GetActions().value(QStringLiteral("New"));
+    QVERIFY(secondNew != firstNew);
+    QCOMPARE(static_cast<QAction*>(secondNew), file->actions().at(3));
+
+    // A failed load afterwards leaves everything as it was.
+    QVERIFY(!builder.InitializeCommands(FixturePath(QStringLiteral("commands/broken.xml"))));
+    QCOMPARE(file->actions().size(), 6);
+    QCOMPARE(builder.GetActions().value(QStringLiteral("New")), secondNew);
+    QCOMPARE(window.menuRequests.size(), 1);
 }
 
 void TestCommandBuilder::duplicateIdsGiveTwoActions()
@@ -338,6 +380,15 @@ void TestCommandBuilder::relativeIconFollowsCurrentDirectory()
     QVERIFY(!found->icon().pixmap(16, 16).isNull());
     QVERIFY(missing->icon().pixmap(16, 16).isNull());
     QVERIFY(builder.GetActions().value(QStringLiteral("Nothing"))->icon().isNull());
+
+    // The library's own images are found whatever the current directory.
+    const Tarvo::API::UiCommand resource = builder.FindUiCommand(QStringLiteral("Top"));
+    QVERIFY(resource.IsValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    KyAction* fromTemp = KyCommandBuilder::CreateAction(resource, &window);
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(!fromTemp->icon().pixmap(16, 16).isNull());
+    QVERIFY(!builder.GetActions().value(QStringLiteral("Top"))->icon().pixmap(16, 16).isNull());
 }
 
 void TestCommandBuilder::portableShortcutUnderAnotherLanguage()

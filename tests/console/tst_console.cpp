@@ -8,7 +8,11 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QtTest>
+
+#include <cstddef>
+#include <cstring>
 
 using Tarvo::API::Probe;
 using Tarvo::QtUi::KyMainWindow;
@@ -50,6 +54,61 @@ struct Console
     }
 };
 
+// Under the Itanium C++ ABI a pointer to a virtual member function holds its
+// vtable offset in bytes plus one.
+template <class Pointer>
+long Slot(Pointer pointer)
+{
+    static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t), "Itanium member function pointer");
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &pointer, sizeof(words));
+    if ((words[0] & 1) == 0)
+        return -1;
+    return static_cast<long>((words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
+}
+
+// The first virtual that a class derived from QDockWidget adds.
+class FirstNewVirtual : public QDockWidget
+{
+public:
+    virtual void First() {}
+};
+
+// Translates "Input:" differently in the form's context and in the pane's.
+class InputTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        (void)disambiguation;
+        (void)n;
+        if (qstrcmp(sourceText, "Input:") != 0)
+            return QString();
+        if (qstrcmp(context, "OutputDockWidget") == 0)
+            return QStringLiteral("Form input:");
+        if (qstrcmp(context, "Tarvo::QtUi::KyOutputDockPane") == 0)
+            return QStringLiteral("Pane input:");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// A pane whose own line handling answers with a text for the list.
+class AnsweringPane : public KyOutputDockPane
+{
+public:
+    explicit AnsweringPane(KyMainWindow* window) : KyOutputDockPane(window) {}
+    QStringList lines;
+    QString answer;
+
+    QString ProcessCommand(const QString& line) override
+    {
+        lines << line;
+        return answer;
+    }
+};
+
 } // namespace
 
 class TestConsole : public QObject
@@ -58,13 +117,16 @@ class TestConsole : public QObject
 
 private slots:
     void formRecord();
+    void processCommandFollowsTheDocksVirtuals();
     void idleLines_data();
     void idleLines();
     void clearEmptiesTheList();
+    void derivedLineHandling();
     void executeButtonActsOnPress();
     void promptingLines_data();
     void promptingLines();
     void getInputWithoutAnswer();
+    void inputLabelContexts();
     void warnings();
     void scrolling();
     void expressionsReachThePlatform();
@@ -85,6 +147,13 @@ void TestConsole::formRecord()
     QCOMPARE(pane.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     QCOMPARE(pane.sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
     QCOMPARE(pane.metaObject()->className(), "Tarvo::QtUi::KyOutputDockPane");
+    // One private slot and no signals of its own.
+    const QMetaObject* meta = pane.metaObject();
+    QCOMPARE(meta->superClass(), &QDockWidget::staticMetaObject);
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 1);
+    QCOMPARE(meta->method(meta->methodOffset()).methodSignature(), QByteArray("InputCommand()"));
+    QCOMPARE(meta->method(meta->methodOffset()).methodType(), QMetaMethod::Slot);
+    QCOMPARE(meta->method(meta->methodOffset()).access(), QMetaMethod::Private);
 
     QCOMPARE(pane.widget(), form->dockWidgetContents);
     QCOMPARE(form->dockWidgetContents->objectName(), QStringLiteral("dockWidgetContents"));
@@ -136,6 +205,12 @@ void TestConsole::formRecord()
     QCOMPARE(pane.GetLoopId(), 0L);
 }
 
+void TestConsole::processCommandFollowsTheDocksVirtuals()
+{
+    QVERIFY(Slot(&FirstNewVirtual::First) > 0);
+    QCOMPARE(Slot(&KyOutputDockPane::ProcessCommand), Slot(&FirstNewVirtual::First));
+}
+
 void TestConsole::idleLines_data()
 {
     QTest::addColumn<QString>("line");
@@ -180,6 +255,26 @@ void TestConsole::clearEmptiesTheList()
     QCOMPARE(console.list->count(), 0);
     QCOMPARE(console.window.commands, QStringList{QStringLiteral("Open|")});
     QCOMPARE(console.pane->GetForm()->lineEdit->text(), QString());
+}
+
+// InputCommand goes through the virtual ProcessCommand and appends what it
+// returns; empty lines and "clear" never reach it.
+void TestConsole::derivedLineHandling()
+{
+    RecordingWindow window;
+    AnsweringPane pane(&window);
+    QListWidget* list = pane.GetForm()->listWidget;
+    pane.answer = QStringLiteral("= 3");
+    Type(&pane, QStringLiteral("1 + 2"));
+    QCOMPARE(Items(list), QStringList{QStringLiteral("= 3")});
+    pane.answer.clear();
+    Type(&pane, QStringLiteral("quiet"));
+    Type(&pane, QString());
+    QCOMPARE(Items(list), QStringList{QStringLiteral("= 3")});
+    Type(&pane, QStringLiteral("clear"));
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(pane.lines, (QStringList{"1 + 2", "quiet"}));
+    QVERIFY(window.commands.isEmpty());
 }
 
 void TestConsole::executeButtonActsOnPress()
@@ -244,6 +339,22 @@ void TestConsole::getInputWithoutAnswer()
     QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
     Type(console.pane, QStringLiteral("Undo"));
     QCOMPARE(console.window.handlers, QStringList{QStringLiteral("OnUndo")});
+}
+
+// The form sets the label in the form's context; GetInput sets it back in
+// the pane's own context. A prompt is shown untranslated.
+void TestConsole::inputLabelContexts()
+{
+    InputTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    Console console;
+    QLabel* label = console.pane->GetForm()->label;
+    QCOMPARE(label->text(), QStringLiteral("Form input:"));
+    console.pane->WantInput(QStringLiteral("Input:"), 0, 3);
+    QCOMPARE(label->text(), QStringLiteral("Input:"));
+    console.pane->GetInput();
+    QCOMPARE(label->text(), QStringLiteral("Pane input:"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestConsole::warnings()

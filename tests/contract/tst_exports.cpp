@@ -78,7 +78,7 @@ void TestExports::mainWindowPointerIsData()
 void TestExports::internalClassesStayHidden_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDialog",
+    for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
                              "OutputDockWidget", "Ui"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }

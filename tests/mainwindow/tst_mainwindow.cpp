@@ -3,6 +3,7 @@
 #include <KyWindow3d.h>
 
 #include "mainwindow/TestSupport.h"
+#include "support/EchoTranslator.h"
 
 #include <VelmoraAPI/Probe.h>
 
@@ -110,12 +111,14 @@ private slots:
     void initializeWindowBuildsTheFrame();
     void windowMenuJoinsTheFilesMenu();
     void missingCommandFileWarnsOnce();
+    void translatedAndFixedTexts();
     void positionLabel_data();
     void positionLabel();
     void positionBeforeStatusBarIsIgnored();
     void warningsReachTheConsole();
     void withoutConsole();
     void withoutCentralWidget();
+    void baseToolBarPlacement_data();
     void baseToolBarPlacement();
 };
 
@@ -146,6 +149,14 @@ void TestMainWindow::constructorBuildsNothing()
     QVERIFY(window.isWindow());
     QCOMPARE(window.metaObject()->className(), "Tarvo::QtUi::KyMainWindow");
     QCOMPARE(window.metaObject()->superClass(), &QMainWindow::staticMetaObject);
+    // One private slot, no signals, no properties.
+    const QMetaObject* meta = window.metaObject();
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 1);
+    const QMetaMethod slot = meta->method(meta->methodOffset());
+    QCOMPARE(slot.methodSignature(), QByteArray("execute(QString,QString)"));
+    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+    QCOMPARE(slot.access(), QMetaMethod::Private);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 0);
     QVERIFY(!window.centralWidget());
     QVERIFY(!window.GetOutputPane());
     QVERIFY(!window.GetPositionLabel());
@@ -230,6 +241,27 @@ void TestMainWindow::missingCommandFileWarnsOnce()
     QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
 }
 
+// The window menu and the console go through translation in their own
+// contexts; the warning box and the position label are shown as they stand.
+void TestMainWindow::translatedAndFixedTexts()
+{
+    MessageBoxCatcher catcher;
+    KyMainWindow window;
+    {
+        EchoTranslator translator;
+        window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/no-such-file.xml")));
+    }
+
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("Critical Error"));
+    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("Failed to load User interface"));
+    QCOMPARE(window.GetPositionLabel()->text(), QStringLiteral("X:0, Y:0, Z:0"));
+    QCOMPARE(MenuTitles(window),
+             QStringList{EchoTranslator::Marked("Tarvo::QtUi::KyMainWindow", QStringLiteral("&Window"))});
+    QCOMPARE(window.findChild<QDockWidget*>()->windowTitle(),
+             EchoTranslator::Marked("OutputDockWidget", QStringLiteral("Output")));
+}
+
 void TestMainWindow::positionLabel_data()
 {
     QTest::addColumn<float>("x");
@@ -277,6 +309,10 @@ void TestMainWindow::warningsReachTheConsole()
     Probe::TriggerDebugWarning("Größe: 3\nzweite Zeile");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Größe: 3\nzweite Zeile"));
+    // The text ends at its first zero byte.
+    window.OnDebugWarning(std::string("cut\0off", 7));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("cut"));
 }
 
 void TestMainWindow::withoutConsole()
@@ -301,19 +337,34 @@ void TestMainWindow::withoutCentralWidget()
     QVERIFY(!window.GetActiveView());
 }
 
+void TestMainWindow::baseToolBarPlacement_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("area");
+    QTest::newRow("vertical left") << "Side" << int(Qt::Vertical) << int(Qt::LeftToolBarArea);
+    // The orientation asked for holds in the top area too.
+    QTest::newRow("vertical top") << "Tall" << int(Qt::Vertical) << int(Qt::TopToolBarArea);
+    QTest::newRow("other area words") << "Right" << int(Qt::Horizontal) << int(Qt::TopToolBarArea);
+    QTest::newRow("no record") << "Loose" << int(Qt::Horizontal) << int(Qt::TopToolBarArea);
+}
+
 void TestMainWindow::baseToolBarPlacement()
 {
+    QFETCH(QString, name);
+    QFETCH(int, orientation);
+    QFETCH(int, area);
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/toolbars.xml")));
-    QToolBar* side = window.findChild<QToolBar*>(QStringLiteral("Side"));
-    QVERIFY(side);
-    QCOMPARE(side->windowTitle(), QStringLiteral("Side"));
-    QCOMPARE(window.toolBarArea(side), Qt::LeftToolBarArea);
-    QCOMPARE(side->orientation(), Qt::Vertical);
-    QToolBar* loose = window.findChild<QToolBar*>(QStringLiteral("Loose"));
-    QVERIFY(loose);
-    QCOMPARE(window.toolBarArea(loose), Qt::TopToolBarArea);
-    QCOMPARE(loose->orientation(), Qt::Horizontal);
+    QToolBar* toolBar = window.findChild<QToolBar*>(name);
+    QVERIFY(toolBar);
+    QCOMPARE(toolBar->parentWidget(), static_cast<QWidget*>(&window));
+    QCOMPARE(toolBar->windowTitle(), name);
+    QCOMPARE(int(window.toolBarArea(toolBar)), area);
+    QCOMPARE(int(toolBar->orientation()), orientation);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(int(toolBar->orientation()), orientation);
 }
 
 QTEST_MAIN(TestMainWindow)

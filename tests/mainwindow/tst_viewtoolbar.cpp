@@ -79,6 +79,7 @@ private slots:
     void toolBarLayout();
     void onlyDefinedIdsInListOrder();
     void failedFileGivesAnEmptyToolBar();
+    void usesTheBuilderOfItsOwnWindow();
     void buttonsActOnTheirOwnView();
     void buttonsBypassTheDispatch();
     void shortcutWithTheCommandInAMenu();
@@ -153,6 +154,24 @@ void TestViewToolBar::failedFileGivesAnEmptyToolBar()
     QToolBar* toolBar = ViewToolBar(view);
     QVERIFY(toolBar);
     QVERIFY(toolBar->actions().isEmpty());
+}
+
+// The view commands come from the builder of the window that makes the
+// toolbar, even when another window is the process-wide one.
+void TestViewToolBar::usesTheBuilderOfItsOwnWindow()
+{
+    KyMainWindow first;
+    KyMainWindow second;
+    QCOMPARE(KyMainWindow::Instance(), &second);
+    first.InitializeWindow(QStringLiteral("First"), FixtureUiFile(QStringLiteral("commands/view-some.xml")));
+    KyWindow3d* view = first.GetActiveView();
+    QVERIFY(view);
+    QCOMPARE(Ids(ViewToolBar(view)), (QStringList{"TopView", "IsoView", "Pick"}));
+
+    // The second window's builder has loaded nothing: its views get no buttons.
+    auto* other = new KyWindow3d(&second);
+    second.Create3dViewToolBar(other);
+    QVERIFY(ViewToolBar(other)->actions().isEmpty());
 }
 
 void TestViewToolBar::buttonsActOnTheirOwnView()
