@@ -148,9 +148,11 @@ void KyOutputDockPane::ProcessTypedAhead()
         return;
     const QString line = m_TypedAhead.takeFirst();
     QPointer<KyOutputDockPane> self(this);
-    ProcessCommand(line);
+    const QString result = ProcessCommand(line);
     if (!self)
         return;
+    if (!result.isEmpty())
+        m_Form->listWidget->addItem(result);
     TrimList();
     ScrollToBottom();
     if (!m_TypedAhead.isEmpty())

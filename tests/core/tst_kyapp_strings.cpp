@@ -42,6 +42,30 @@ private slots:
         QCOMPARE(QByteArray(narrow.data(), static_cast<int>(narrow.size())), expected);
     }
 
+    // The local 8-bit encoding, not UTF-8: with a Latin-1 locale the bytes are
+    // Latin-1, and what Latin-1 cannot hold becomes what Qt's encoder makes of it.
+    void toStringUsesTheLocalEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ascii") << QStringLiteral("Box 10, 20") << QByteArray("Box 10, 20");
+        QTest::newRow("latin") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e") << QByteArray("Gr\xfc\xdf" "e");
+        QTest::newRow("not in latin-1") << QString::fromUtf8("a\xd0\x9a") << QByteArray("a?");
+        QTest::newRow("zero ends the text")
+            << (QString::fromUtf8("\xc3\xa4") + QChar(0) + QStringLiteral("b")) << QByteArray("\xe4");
+    }
+
+    void toStringUsesTheLocalEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        const std::string narrow = KyApp::ToString(text);
+        QTextCodec::setCodecForLocale(nullptr);
+        QCOMPARE(QByteArray(narrow.data(), static_cast<int>(narrow.size())), expected);
+        QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    }
+
     // Every call reaches the platform, and the name comes back unchanged when
     // it is decoded the way the shell decodes platform text.
     void configFileNameRoundTrip_data()

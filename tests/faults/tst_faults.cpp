@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtEndian>
 #include <QtTest>
 
@@ -182,7 +183,8 @@ private slots:
 
     void windowDestroyedWhilePromptWaits_data();
     void windowDestroyedWhilePromptWaits();
-    void windowDestroyedDuringConsoleShapeCommand();
+    void windowDestroyedDuringShapeCommand_data();
+    void windowDestroyedDuringShapeCommand();
     void quitWhilePromptWaits();
     void secondPromptWhileOneWaits_data();
     void secondPromptWhileOneWaits();
@@ -243,24 +245,52 @@ void TestFaults::windowDestroyedWhilePromptWaits()
     QCOMPARE(Probe::TriggerGetInput("Again?", 0), std::string());
 }
 
-// A shape command typed on the console prompts inside the console's own
-// handler; the window goes while it waits, and control comes back into the
-// console's code, which must not touch the destroyed pane.
-void TestFaults::windowDestroyedDuringConsoleShapeCommand()
+void TestFaults::windowDestroyedDuringShapeCommand_data()
 {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("typed on the console") << "console";
+    QTest::newRow("menu action") << "menu";
+    QTest::newRow("toolbar button clicked") << "toolbar";
+}
+
+// A shape command prompts inside the handler that started it (the console's
+// key handler, a menu action, a toolbar button's mouse handler); the window
+// goes while it waits, and control comes back into that handler, which must
+// not touch what was destroyed.
+void TestFaults::windowDestroyedDuringShapeCommand()
+{
+    QFETCH(QString, source);
     auto* window = new KyMainWindowMDI;
     window->InitializeWindow(QStringLiteral("Faults"), DemoUiFile());
+    window->resize(900, 700);
+    window->show();
     window->ExecuteCommand(QStringLiteral("New"), QString());
     QVERIFY(Active(window));
     QPointer<KyMainWindowMDI> guard(window);
     KyOutputDockPane* pane = window->GetOutputPane();
+    KyAction* box = nullptr;
+    for (KyAction* action : window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (action->GetCommandId() == QLatin1String("Box") && !action->associatedWidgets().isEmpty())
+            box = action;
+    QVERIFY(box);
+    QWidget* button = nullptr;
+    for (QToolBar* toolBar : window->findChildren<QToolBar*>())
+        if (QWidget* widget = toolBar->widgetForAction(box))
+            button = widget;
+    QVERIFY(button);
+
     Watchdog watchdog;
     bool prompted = false;
     QTimer::singleShot(0, [&] {
         prompted = pane->GetLoopId() != 0;
         delete window;
     });
-    Type(pane, QStringLiteral("Box"));
+    if (source == QLatin1String("console"))
+        Type(pane, QStringLiteral("Box"));
+    else if (source == QLatin1String("menu"))
+        box->trigger();
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!watchdog.fired);
     QVERIFY(prompted);
     QVERIFY(!guard);

@@ -56,6 +56,23 @@ private slots:
         QCOMPARE(Registry().Count(), 0);
     }
 
+    // The loop object: a parentless QObject with the one signal QuitLoop().
+    void loopObject()
+    {
+        const QMetaObject& meta = KyEventLoop::staticMetaObject;
+        QCOMPARE(meta.className(), "KyEventLoop");
+        QCOMPARE(meta.superClass(), &QObject::staticMetaObject);
+        QCOMPARE(meta.methodCount() - meta.methodOffset(), 1);
+        QCOMPARE(meta.method(meta.methodOffset()).methodSignature(), QByteArray("QuitLoop()"));
+        QCOMPARE(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
+        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+
+        const KyEventLoop loop(-3);
+        QCOMPARE(loop.parent(), static_cast<QObject*>(nullptr));
+        QCOMPARE(loop.GetLoopId(), -3);
+        QCOMPARE(loop.GetExitCode(), 0);
+    }
+
     void exitEndsTheLoop()
     {
         Watchdog watchdog;

@@ -344,6 +344,25 @@ private slots:
         QVERIFY(widget.metaObject()->indexOfSlot("OnDrawTimerTick()") >= 0);
     }
 
+    // The widget's own meta-object: no signals, the two slots in this order.
+    void metaObject()
+    {
+        const QMetaObject& meta = KyWindow3d::staticMetaObject;
+        QCOMPARE(meta.className(), "Tarvo::QtUi::KyWindow3d");
+        QCOMPARE(meta.superClass(), &QWidget::staticMetaObject);
+        QCOMPARE(meta.methodCount() - meta.methodOffset(), 2);
+        const QMetaMethod tick = meta.method(meta.methodOffset());
+        const QMetaMethod execute = meta.method(meta.methodOffset() + 1);
+        QCOMPARE(tick.methodSignature(), QByteArray("OnDrawTimerTick()"));
+        QCOMPARE(execute.methodSignature(), QByteArray("ExecuteCommand(QString,QString)"));
+        for (const QMetaMethod& slot : {tick, execute}) {
+            QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+            QCOMPARE(slot.access(), QMetaMethod::Public);
+        }
+        QCOMPARE(execute.returnType(), int(QMetaType::Bool));
+        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    }
+
     void destruction()
     {
         auto* widget = new KyWindow3d;
