@@ -80,6 +80,7 @@ bool HasDrawn(const QImage& image, const QRect& rect)
 DemoWindow::DemoWindow()
     : KyMainWindowMDI()
     , m_TestManager(nullptr)
+    , m_WindowMenu(nullptr)
     , m_NextNodeId(1)
 {
 }
@@ -126,7 +127,13 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
         shape = API::StlReader::ReadFile(KyApp::ToString(fileName), error);
     }
     if (shape.IsNull()) {
-        ShowMessage(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.c_str())));
+        // The reader's reason begins with the file (and the line, for ASCII
+        // files); it is shown once.
+        const QString path = QString::fromUtf8(KyApp::ToString(fileName).c_str());
+        QString reason = QString::fromUtf8(error.c_str());
+        if (!reason.startsWith(path))
+            reason = path + QStringLiteral(": ") + reason;
+        ShowMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(reason)));
         return false;
     }
 
@@ -161,7 +168,34 @@ bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
         return ApplyTheme(QStringLiteral(":/qss/darkgray.qss"));
     if (commandId == QLatin1String("LightTheme"))
         return ApplyTheme(QStringLiteral(":/qss/lightgray.qss"));
-    return KyMainWindowMDI::ExecuteCommand(commandId, params);
+    if (KyMainWindowMDI::ExecuteCommand(commandId, params))
+        return true;
+    if (GetActiveView())
+        return false;
+
+    // With the start page current the platform has no view to work in and
+    // stays silent; the demo says why. A shape command counts as handled, so
+    // that a console line gets one message and is not tried as an expression.
+    const bool shape = commandId == QLatin1String("Box") || commandId == QLatin1String("Cylinder")
+                       || commandId == QLatin1String("Sphere");
+    if (shape || commandId == QLatin1String("expr")) {
+        ShowMessage(tr("No view tab is current for \"%1\": press New (Ctrl+N) or open an STL file")
+                        .arg(shape ? commandId : params));
+    }
+    return shape;
+}
+
+QMenu* DemoWindow::AddMenu(const QString& title)
+{
+    // The command file is written in English; the library files the console's
+    // toggle under its window menu in the user's language. Both names give one
+    // menu, titled in the user's language, where the file puts "&Window".
+    const QString windowTitle = KyMainWindow::tr("&Window");
+    if (title != QLatin1String("&Window") && title != windowTitle)
+        return KyMainWindowMDI::AddMenu(title);
+    if (!m_WindowMenu)
+        m_WindowMenu = KyMainWindowMDI::AddMenu(windowTitle);
+    return m_WindowMenu;
 }
 
 QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area)

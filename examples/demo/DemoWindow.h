@@ -48,6 +48,7 @@ public:
     void ShowMessage(const QString& text);
 
     bool ExecuteCommand(const QString& commandId, const QString& params) override;
+    QMenu* AddMenu(const QString& title) override;
     QToolBar* AddToolBar(const QString& name, Qt::Orientation orientation, Qt::ToolBarArea area) override;
     void CreateDockWindows() override;
 
@@ -63,6 +64,7 @@ protected:
 
 private:
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
+    QMenu* m_WindowMenu;
     QString m_LastFolder;
     int m_NextNodeId;
 };

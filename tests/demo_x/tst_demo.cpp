@@ -4,6 +4,7 @@
 // command file gives every command the demo offers.
 
 #include "DemoWindow.h"
+#include "support/EchoTranslator.h"
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -73,6 +75,7 @@ private slots:
     void cleanup();
     void commandFileGivesEveryCommand();
     void toolBarsAndDocks();
+    void oneWindowMenuInTheUsersLanguage();
     void openWithoutCurrentTabMakesOne();
     void openIntoTheCurrentTab();
     void damagedFileChangesNothing_data();
@@ -80,6 +83,8 @@ private slots:
     void themeCommands();
     void shapeCommandPromptsOnTheConsole();
     void expressionsOnTheConsole();
+    void withoutAViewTabTheConsoleSaysWhy_data();
+    void withoutAViewTabTheConsoleSaysWhy();
     void demoTestCaseRunsOnTheCurrentTab();
 
 private:
@@ -153,6 +158,38 @@ void TestDemo::toolBarsAndDocks()
     QVERIFY(windowMenu->actions().contains(manager->toggleViewAction()));
 }
 
+void TestDemo::oneWindowMenuInTheUsersLanguage()
+{
+    // The command file's "&Window" and the library's translated window menu
+    // are one menu, in the file's place, holding the themes and both toggles.
+    delete m_Window;
+    m_Window = nullptr;
+    EchoTranslator translator;
+    m_Window = new Demo::DemoWindow;
+    m_Window->InitializeWindow(QStringLiteral("Demo"), CommandFileFromAppDir());
+
+    const QString title = EchoTranslator::Marked("Tarvo::QtUi::KyMainWindow", QStringLiteral("&Window"));
+    QStringList menus;
+    QMenu* windowMenu = nullptr;
+    for (QAction* action : m_Window->menuBar()->actions()) {
+        menus.append(action->text());
+        if (action->text() == title)
+            windowMenu = action->menu();
+    }
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Shapes", title, "&Help"}));
+    QVERIFY(windowMenu);
+    QStringList ids;
+    for (QAction* action : windowMenu->actions()) {
+        if (auto* command = qobject_cast<KyAction*>(action))
+            ids.append(command->GetCommandId());
+    }
+    QCOMPARE(ids, (QStringList{"DarkTheme", "LightTheme"}));
+    auto* console = m_Window->findChild<QDockWidget*>(QStringLiteral("OutputDockWidget"));
+    QVERIFY(console);
+    QVERIFY(windowMenu->actions().contains(console->toggleViewAction()));
+    QVERIFY(windowMenu->actions().contains(m_Window->findChild<KyTestManagerPane*>()->toggleViewAction()));
+}
+
 void TestDemo::openWithoutCurrentTabMakesOne()
 {
     // Right after start the start page is current: there is no view.
@@ -220,7 +257,7 @@ void TestDemo::damagedFileChangesNothing()
     if (before)
         QCOMPARE(SceneSize(before), 0);
     const QString message = LastConsoleLine(*m_Window);
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot open")) && message.contains(QStringLiteral("damaged.stl")),
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot open")) && message.count(QStringLiteral("damaged.stl")) == 1,
              qPrintable(message));
 }
 
@@ -277,6 +314,35 @@ void TestDemo::expressionsOnTheConsole()
     QVERIFY2(LastConsoleLine(*m_Window).contains(QStringLiteral("21")), qPrintable(LastConsoleLine(*m_Window)));
 }
 
+void TestDemo::withoutAViewTabTheConsoleSaysWhy_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("shape command") << "Box" << "Box";
+    QTest::newRow("expression") << "x = 1" << "x = 1";
+    QTest::newRow("view command") << "TopView" << "TopView";
+}
+
+void TestDemo::withoutAViewTabTheConsoleSaysWhy()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, subject);
+
+    // The start page is current: nothing can run, and the console says so
+    // once, right after the typed line.
+    QVERIFY(!ActiveView(*m_Window));
+    auto* list = m_Window->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+    const int tabs = Area(*m_Window)->subWindowList().size();
+    Type(*m_Window, line);
+
+    QVERIFY(list->count() >= 2);
+    QCOMPARE(list->item(list->count() - 2)->text(), QStringLiteral(">> ") + line);
+    const QString message = LastConsoleLine(*m_Window);
+    QVERIFY2(message.startsWith(QStringLiteral("No view tab is current for \"%1\"").arg(subject)), qPrintable(message));
+    QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
+}
+
 void TestDemo::demoTestCaseRunsOnTheCurrentTab()
 {
     auto* model = m_Window->findChild<KyTestCaseModel*>();
@@ -289,8 +355,25 @@ void TestDemo::demoTestCaseRunsOnTheCurrentTab()
     // Nothing to run it on while the start page is current.
     QVERIFY(!model->Run(found[0]->index()));
     QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* first = ActiveView(*m_Window);
     QVERIFY(model->Run(found[0]->index()));
-    QCOMPARE(SceneSize(ActiveView(*m_Window)), 3);
+    QCOMPARE(SceneSize(first), 3);
+
+    // With two view tabs, the case goes to the current one only.
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* second = ActiveView(*m_Window);
+    QVERIFY(second && second != first);
+    QMdiSubWindow* firstTab = nullptr;
+    for (QMdiSubWindow* tab : Area(*m_Window)->subWindowList()) {
+        if (tab->widget() && (tab->widget() == first || tab->widget()->isAncestorOf(first)))
+            firstTab = tab;
+    }
+    QVERIFY(firstTab);
+    Area(*m_Window)->setActiveSubWindow(firstTab);
+    QCOMPARE(ActiveView(*m_Window), first);
+    QVERIFY(model->Run(found[0]->index()));
+    QCOMPARE(SceneSize(first), 6);
+    QCOMPARE(SceneSize(second), 0);
 }
 
 QTEST_MAIN(TestDemo)

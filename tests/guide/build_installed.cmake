@@ -28,4 +28,13 @@ run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 if(NOT EXISTS ${WORK_DIR}/build/minimal OR NOT EXISTS ${WORK_DIR}/build/minimal-ui.xml)
   message(FATAL_ERROR "the guide's project gave no program with its command file beside it")
 endif()
+# The program must start from the install prefix alone: every library it
+# needs, the platform behind the shell included, is found without help.
+find_program(LDD ldd)
+if(LDD)
+  execute_process(COMMAND ${LDD} ${WORK_DIR}/build/minimal OUTPUT_VARIABLE libraries ERROR_VARIABLE libraries)
+  if(libraries MATCHES "not found")
+    message(FATAL_ERROR "the guide's program does not find its libraries:\n${libraries}")
+  endif()
+endif()
 message(STATUS "the guide's project built against ${prefix}")

@@ -48,6 +48,8 @@ private slots:
     void unreadableFiles_data();
     void unreadableFiles();
     void severalFiles();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
     void shippedCommandFilesAreClean_data();
@@ -64,6 +66,8 @@ void TestUiCheck::findings_data()
     QTest::newRow("malformed XML") << "malformed.xml"
                                    << QStringList{"5: does not load: malformed XML"};
     QTest::newRow("empty file") << "empty.xml" << QStringList{"0: does not load: the file is empty"};
+    QTest::newRow("reason quoting a value") << "value-with-line.xml"
+                                            << QStringList{"4: does not load: Checkable is \"on:9: off\"; it must be"};
     QTest::newRow("shortcuts") << "shortcuts.xml"
                                << QStringList{"4: shortcut Ctrl+S of \"SaveAs\" is already used by \"Save\" (line 3)",
                                               "5: shortcut \"Strg+P\" does not parse in portable form",
@@ -96,6 +100,15 @@ void TestUiCheck::findings_data()
                        "5: menu \"&file\" differs from menu \"&File\" (line 4) only in case",
                        "6: menu \"&FILE\" differs from menu \"&File\" (line 4) only in case",
                        "8: menu \"&window\" differs from menu \"&Window\" (made by the shell itself)"};
+    // A name that differs from a known one only in case loses its value; an
+    // attribute of another name is left alone (newer files still load). The
+    // line is the one of the record's "<", also for records over several lines.
+    QTest::newRow("attribute names") << "attributes.xml"
+                                     << QStringList{"3: attribute \"orientation\" is not read (names are compared exactly): "
+                                                    "did you mean \"Orientation\"?",
+                                                    "4: attribute \"Shortcut\" is not read",
+                                                    "5: attribute \"ToolTip\" is not read (names are compared exactly): "
+                                                    "did you mean \"Tooltip\"?"};
     QTest::newRow("missing view commands")
         << "views.xml"
         << QStringList{"0: 7 of the ten view commands are missing, the view toolbar leaves them out: "
@@ -166,6 +179,24 @@ void TestUiCheck::severalFiles()
 
     run = Check({});
     QCOMPARE(run.status, 2);
+}
+
+void TestUiCheck::wrongCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList();
+    QTest::newRow("unknown option") << QStringList{"--bogus", "clean.xml"};
+    QTest::newRow("option without its value") << QStringList{"clean.xml", "--workdir"};
+}
+
+void TestUiCheck::wrongCommandLine()
+{
+    // Told apart from a file with problems: nothing is checked, status 2.
+    QFETCH(QStringList, arguments);
+    const Run run = Check(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.lines.isEmpty());
+    QVERIFY(!run.errors.isEmpty());
 }
 
 void TestUiCheck::workingDirectoryDecidesRelativeIcons()

@@ -13,13 +13,13 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -112,6 +112,50 @@ private:
     QHash<QString, QString> m_ByFolded;
 };
 
+// Attribute names are compared exactly and unknown ones are ignored, so that
+// newer files still load. A name that differs from a known one only in case
+// ("Shortcut", "ToolTip") is almost surely a slip that silently loses its value.
+void CheckAttributeNames(const QString& fileName, QList<KyUiFinding>& findings)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QStringList commandNames = {QStringLiteral("Id"),        QStringLiteral("UiName"),
+                                             QStringLiteral("Tooltip"),   QStringLiteral("Icon"),
+                                             QStringLiteral("ShortCut"),  QStringLiteral("Checkable"),
+                                             QStringLiteral("MenuBar"),   QStringLiteral("ToolBar")};
+    static const QStringList toolBarNames = {QStringLiteral("Name"), QStringLiteral("Orientation"),
+                                             QStringLiteral("DockArea")};
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const bool command = xml.name() == QLatin1String("Command");
+        if (!command && xml.name() != QLatin1String("ToolBar"))
+            continue;
+        // The line of the record's "<", as the platform counts it: a raw "<"
+        // cannot occur inside the tag, so the last one before the reader's
+        // position starts it.
+        const int start = text.lastIndexOf(QLatin1Char('<'), static_cast<int>(xml.characterOffset()) - 1);
+        const int line = text.leftRef(qMax(start, 0)).count(QLatin1Char('\n')) + 1;
+        const QStringList& known = command ? commandNames : toolBarNames;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            const QString name = attribute.name().toString();
+            if (known.contains(name))
+                continue;
+            for (const QString& meant : known) {
+                if (name.compare(meant, Qt::CaseInsensitive) == 0) {
+                    findings.append({line, QStringLiteral("attribute %1 is not read (names are compared exactly): "
+                                                          "did you mean %2?")
+                                               .arg(Quoted(name), Quoted(meant))});
+                    break;
+                }
+            }
+        }
+    }
+}
+
 struct KyFirstUse
 {
     int line = 0;
@@ -198,21 +242,33 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
     // Loaded exactly as the command builder loads it.
     API::UiCommandManager manager;
+    const std::string path = KyApp::ToString(fileName);
     bool loaded;
     {
         KyQuietStandardError quiet;
-        loaded = manager.LoadFromFile(KyApp::ToString(fileName));
+        loaded = manager.LoadFromFile(path);
     }
     if (!loaded) {
-        // The platform's reason reads "file:line: reason".
-        const QString error = FromPlatform(manager.GetLastError());
-        static const QRegularExpression located(QStringLiteral("^(.*):(\\d+): (.*)$"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = located.match(error);
-        if (match.hasMatch())
-            findings.append({match.captured(2).toInt(), QStringLiteral("does not load: %1").arg(match.captured(3))});
+        // The platform's reason reads "file:line: reason", with the file as it
+        // was given. The prefix is taken off by its known length: the reason
+        // itself may quote values of the file that look like ":12: ".
+        const std::string error = manager.GetLastError();
+        const std::string prefix = path + ":";
+        int line = -1;
+        std::string reason;
+        if (error.compare(0, prefix.size(), prefix) == 0) {
+            const std::size_t digits = error.find_first_not_of("0123456789", prefix.size());
+            if (digits != std::string::npos && digits > prefix.size() && error.compare(digits, 2, ": ") == 0
+                && digits - prefix.size() < 10) {
+                line = std::stoi(error.substr(prefix.size(), digits - prefix.size()));
+                reason = error.substr(digits + 2);
+            }
+        }
+        if (line >= 0)
+            findings.append({line, QStringLiteral("does not load: %1").arg(FromPlatform(reason))});
         else
-            findings.append({0, QStringLiteral("does not load: %1").arg(error.isEmpty() ? QStringLiteral("no reason given") : error)});
+            findings.append({0, QStringLiteral("does not load: %1")
+                                    .arg(error.empty() ? QStringLiteral("no reason given") : FromPlatform(error))});
         return HasFindings;
     }
 
@@ -337,6 +393,8 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         }
         toolBars.Add(name, line, findings);
     }
+
+    CheckAttributeNames(fileName, findings);
 
     QStringList missing;
     for (const QString& id : ViewCommandIds()) {

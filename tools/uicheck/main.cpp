@@ -1,7 +1,7 @@
 // velmora-uicheck FILE...: checks user-interface command files the way the
 // shell loads them. Prints one line per problem, "file:line: message", on
 // standard output. Exit status: 0 clean, 1 problems found, 2 a file could not
-// be read.
+// be read or the command line is wrong.
 
 #include "KyUiChecker.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Checks user-interface command files before they ship: every problem is printed\n"
         "as file:line: message. Exit status 0 when clean, 1 with problems, 2 when a file\n"
-        "cannot be read."));
+        "cannot be read or the command line is wrong."));
     parser.addHelpOption();
     QCommandLineOption workdir(QStringList{QStringLiteral("w"), QStringLiteral("workdir")},
                                QStringLiteral("Resolve relative icon paths against <dir>, the folder the "
@@ -53,7 +53,12 @@ int main(int argc, char* argv[])
     parser.addOption(qrc);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Command files to check."),
                                  QStringLiteral("file..."));
-    parser.process(app);
+    // A wrong command line is told apart from a file with problems (status 1).
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QTextStream(stderr) << "velmora-uicheck: " << parser.errorText() << "\n\n" << parser.helpText();
+        return 2;
+    }
+    parser.process(app); // --help, --help-all
 
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {
