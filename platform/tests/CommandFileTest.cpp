@@ -211,6 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "character reference"},
         BadFile{"huge attribute", Huge(1024 * 1024), 3, "attribute Tooltip is 1048576 bytes long (at most 65536)"},
         BadFile{"one byte too long", Huge(65537), 3, "at most 65536"},
+        BadFile{"second root", "<UiCommands></UiCommands>\n<UiCommands><Command Id=\"X\"/></UiCommands>\n", 2,
+                "a second root element"},
+        BadFile{"text after the root", "<UiCommands>\n<Command Id=\"A\"/>\n</UiCommands>\ntrailing\n", 4,
+                "text outside the root element"},
+        BadFile{"late declaration", "\n\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UiCommands/>\n", 3,
+                "must stand at the very start"},
+        BadFile{"zero reference", "<UiCommands>\n<Command Id=\"A\" UiName=\"&#0;\"/>\n</UiCommands>", 2,
+                "code point 0"},
+        BadFile{"zero hex reference", "<UiCommands>\n\n<Command Id=\"&#x000;B\"/>\n</UiCommands>", 3,
+                "code point 0"},
         BadFile{"wrong root", "<Commands>\n<Command Id=\"A\"/>\n</Commands>", 1, "expected <UiCommands>"},
         BadFile{"unknown element", "<UiCommands>\n<Command Id=\"A\"/>\n<Comand Id=\"B\"/>\n</UiCommands>", 3,
                 "unknown element <Comand>"},
@@ -231,6 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST_F(CommandFileTest, CharacterReferencesOtherThanZeroAndCommentsLoad)
+{
+    UiCommandManager manager;
+    const std::string text = "<?xml version=\"1.0\"?>\n<!-- &#0; in a comment is no reference -->\n"
+                             "<UiCommands>\n<Command Id=\"&#65;&#x42;&#10;\"/>\n<!-- &#x0; -->\n</UiCommands>\n";
+    ASSERT_TRUE(manager.LoadFromFile(Write("references.xml", text))) << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 1);
+    EXPECT_EQ(manager.GetUiCommand(0).GetId(), "AB\n");
+}
 
 TEST_F(CommandFileTest, AttributeOfExactlyTheLimitLoads)
 {

@@ -6,11 +6,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace Tarvo {
@@ -102,6 +104,40 @@ int CommandFileReader::LineOf(std::ptrdiff_t offset) const
     return static_cast<int>(it - m_LineStarts.begin());
 }
 
+// The offset of a character reference to code point 0 (&#0;, &#x00; ...)
+// outside comments, or npos. pugixml decodes it into a NUL byte, which would
+// silently cut the value short.
+static std::size_t FindZeroCharacterReference(const char* text, std::size_t length)
+{
+    const std::string_view all(text, length);
+    std::size_t at = 0;
+    while ((at = all.find("&#", at)) != std::string_view::npos) {
+        const std::size_t commentStart = all.rfind("<!--", at);
+        if (commentStart != std::string_view::npos) {
+            const std::size_t commentEnd = all.find("-->", commentStart + 4);
+            if (commentEnd == std::string_view::npos || commentEnd > at) {
+                at = commentEnd == std::string_view::npos ? length : commentEnd + 3;
+                continue;
+            }
+        }
+        std::size_t digit = at + 2;
+        const bool hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
+        if (hex)
+            ++digit;
+        std::size_t end = digit;
+        bool zero = true;
+        while (end < length && (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0
+                                    : std::isdigit(static_cast<unsigned char>(text[end])) != 0)) {
+            zero = zero && text[end] == '0';
+            ++end;
+        }
+        if (end > digit && end < length && text[end] == ';' && zero)
+            return at;
+        at = end;
+    }
+    return std::string::npos;
+}
+
 bool CommandFileReader::Read(const std::string& path)
 {
     m_Path = path;
@@ -157,17 +193,40 @@ bool CommandFileReader::Read(const std::string& path)
     }
 
     pugi::xml_document document;
-    pugi::xml_parse_result parsed =
-        document.load_buffer(text, length, pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
-    if (parsed.status == pugi::status_no_document_element) {
+    // Parsed as a fragment, so that pugixml keeps whatever stands beside the
+    // root element (text, a second root), which XML does not allow and is
+    // refused below; otherwise pugixml would drop it silently.
+    pugi::xml_parse_result parsed = document.load_buffer(
+        text, length, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!parsed)
+        return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
+    if (!document.document_element()) {
         std::size_t first = std::strspn(text, " \t\r\n");
         return Fail(LineOf(static_cast<std::ptrdiff_t>(first)), "malformed XML: no root element");
     }
-    if (!parsed)
-        return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
+
+    bool seenRoot = false;
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_element) {
+            if (seenRoot)
+                return Fail(LineOf(node.offset_debug()), "malformed XML: a second root element");
+            seenRoot = true;
+        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && !IsBlank(node.value())) {
+            std::size_t skip = std::strspn(node.value(), " \t\r\n");
+            return Fail(LineOf(node.offset_debug() + static_cast<std::ptrdiff_t>(skip)),
+                        "malformed XML: text outside the root element");
+        }
+    }
+    const std::size_t zeroReference = FindZeroCharacterReference(text, length);
+    if (zeroReference != std::string::npos)
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(zeroReference)),
+                    "malformed XML: the character reference to code point 0 is not valid text");
 
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_declaration) {
+            if (std::strncmp(text, "<?xml", 5) != 0)
+                return Fail(LineOf(node.offset_debug()),
+                            "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
             if (encoding && !EqualsNoCase(encoding.value(), "UTF-8"))
                 return Fail(LineOf(node.offset_debug()),
