@@ -18,17 +18,10 @@ using Tarvo::API::Probe;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyOutputDockPane;
 using TestSupport::FixtureUiFile;
+using TestSupport::Items;
 using TestSupport::RecordingWindow;
 
 namespace {
-
-QStringList Items(const QListWidget* list)
-{
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result << list->item(row)->text();
-    return result;
-}
 
 void Type(KyOutputDockPane* pane, const QString& line)
 {

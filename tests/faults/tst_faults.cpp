@@ -10,6 +10,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
 
@@ -47,6 +48,7 @@ using Tarvo::QtUi::KyMainWindowMDI;
 using Tarvo::QtUi::KyOutputDockPane;
 using Tarvo::QtUi::KyTestCaseModel;
 using Tarvo::QtUi::KyWindow3d;
+using TestSupport::Items;
 
 namespace {
 
@@ -77,14 +79,6 @@ void Type(KyOutputDockPane* pane, const QString& line)
     QLineEdit* edit = pane->GetForm()->lineEdit;
     edit->setText(line);
     QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QStringList Items(const QListWidget* list)
-{
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result << list->item(row)->text();
-    return result;
 }
 
 // Ends a wait that nothing else ended, so that a faulty build fails instead of hanging.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QList>
+#include <QListWidget>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,15 @@ inline QString FixtureUiFile(const QString& relative)
 {
     const QString absolute = QStringLiteral(VELMORA_FIXTURES_DIR "/") + relative;
     return QDir(QCoreApplication::applicationDirPath()).relativeFilePath(absolute);
+}
+
+// The texts of a list widget's items, top to bottom.
+inline QStringList Items(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result << list->item(row)->text();
+    return result;
 }
 
 inline QString FixturePath(const QString& relative)
