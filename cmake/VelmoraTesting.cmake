@@ -39,3 +39,35 @@ function(velmora_add_qt_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# velmora_add_installed_project_test(NAME <name> PROJECT_DIR <dir> PROGRAM <exe>
+#                                    [RUN] [FILES <files...>] [EXPECT <files...>])
+#
+# Installs the build into a private prefix and builds the project against it
+# alone (see cmake/BuildInstalledProject.cmake); RUN runs the program offscreen.
+function(velmora_add_installed_project_test)
+  cmake_parse_arguments(T "RUN" "NAME;PROJECT_DIR;PROGRAM" "FILES;EXPECT" ${ARGN})
+  set(flags "")
+  if(VELMORA_SANITIZE)
+    string(REPLACE ";" " " flags "${VELMORA_SANITIZER_FLAGS}")
+  endif()
+  string(REPLACE ";" "|" files "${T_FILES}")
+  string(REPLACE ";" "|" expect "${T_EXPECT}")
+  add_test(NAME ${T_NAME}
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      -DPROJECT_DIR=${T_PROJECT_DIR}
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}
+      -DPROGRAM=${T_PROGRAM}
+      -DRUN=${T_RUN}
+      -DFILES=${files}
+      -DEXPECT=${expect}
+      -DCXX_FLAGS=${flags}
+      -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+      -DQT_DIR=${Qt5_DIR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/BuildInstalledProject.cmake)
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 600
+    LABELS packaging)
+endfunction()
