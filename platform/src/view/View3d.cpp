@@ -6,6 +6,23 @@
 namespace Tarvo {
 namespace API {
 
+namespace {
+
+// Records an input call and hands the event to the view's handler (none for
+// key releases). The handler runs on its own reference to the view, so that a
+// callback in which the shell drops its last handle cannot free it midway.
+void ForwardInput(std::shared_ptr<ViewState> state, const char* name, const InputEvent& event,
+                  void (ViewState::*handler)(const InputEvent&))
+{
+    if (!state)
+        return;
+    Journal::Instance().RecordInput(state->id, name, event);
+    if (handler)
+        (state.get()->*handler)(event);
+}
+
+} // namespace
+
 View3d::View3d() = default;
 View3d::View3d(const View& view) : View(view) {}
 View3d::View3d(const View3d& other) = default;
@@ -81,73 +98,42 @@ void View3d::RequestDraw(bool immediate)
 
 void View3d::OnLButtonDown(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnLButtonDown", event);
-    state->LButtonDown(event);
+    ForwardInput(m_State, "OnLButtonDown", event, &ViewState::LButtonDown);
 }
 
 void View3d::OnButtonUp(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnButtonUp", event);
-    state->ButtonUp(event);
+    ForwardInput(m_State, "OnButtonUp", event, &ViewState::ButtonUp);
 }
 
 void View3d::OnMouseMove(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnMouseMove", event);
-    state->MouseMove(event);
+    ForwardInput(m_State, "OnMouseMove", event, &ViewState::MouseMove);
 }
 
 void View3d::OnRButtonDown(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnRButtonDown", event);
-    state->RButtonDown(event);
+    ForwardInput(m_State, "OnRButtonDown", event, &ViewState::RButtonDown);
 }
 
 void View3d::OnMButtonDown(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnMButtonDown", event);
-    state->MButtonDown(event);
+    ForwardInput(m_State, "OnMButtonDown", event, &ViewState::MButtonDown);
 }
 
 void View3d::OnMouseWheel(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnMouseWheel", event);
-    state->MouseWheel(event);
+    ForwardInput(m_State, "OnMouseWheel", event, &ViewState::MouseWheel);
 }
 
 void View3d::OnKeyDown(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnKeyDown", event);
-    state->KeyDown(event);
+    ForwardInput(m_State, "OnKeyDown", event, &ViewState::KeyDown);
 }
 
 void View3d::OnKeyUp(const InputEvent& event)
 {
-    std::shared_ptr<ViewState> state = m_State;
-    if (!state)
-        return;
-    Journal::Instance().RecordInput(state->id, "OnKeyUp", event);
+    ForwardInput(m_State, "OnKeyUp", event, nullptr);
 }
 
 void View3d::OnTimer(bool force)
