@@ -3,7 +3,8 @@
 # project that knows only that prefix, checks the program finds every library
 # it needs, and runs it when asked.
 #
-# BUILD_DIR, PROJECT_DIR, WORK_DIR, CXX_COMPILER, CXX_FLAGS, QT_DIR: as named.
+# BUILD_DIR, PROJECT_DIR, WORK_DIR, CXX_COMPILER, CXX_FLAGS: as named.
+# QT_PACKAGE, QT_DIR: Qt5 or Qt6, and the folder of its CMake package.
 # PROGRAM: the executable the project makes. RUN: run it as well.
 # FILES: "|"-separated files of PROJECT_DIR to build alone (default: all of it).
 # EXPECT: "|"-separated files that must stand in the project's build folder.
@@ -31,7 +32,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 # Only the install prefix (and Qt itself) is visible to the project.
 run(${CMAKE_COMMAND} -S ${source} -B ${WORK_DIR}/build
   -DCMAKE_PREFIX_PATH=${prefix}
-  -DQt5_DIR=${QT_DIR}
+  -D${QT_PACKAGE}_DIR=${QT_DIR}
   -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
   "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")

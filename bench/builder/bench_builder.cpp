@@ -72,6 +72,16 @@ std::vector<Record> MakeRecords(int count)
     return records;
 }
 
+// Both files are written in UTF-8 (Qt 5's stream would use the locale's codec).
+void SetUtf8(QTextStream& out)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    out.setEncoding(QStringConverter::Utf8);
+#else
+    out.setCodec("UTF-8");
+#endif
+}
+
 QString Escaped(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -83,7 +93,7 @@ bool WriteCommandFile(const QString& path, const std::vector<Record>& records)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    out.setCodec("UTF-8");
+    SetUtf8(out);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UiCommands>\n";
     for (int index = 0; index < ToolBarCount; ++index)
         out << "  <ToolBar Name=\"ToolBar" << index << "\" Orientation=\"Horizontal\" DockArea=\"TopToolBarArea\"/>\n";
@@ -111,7 +121,7 @@ bool WriteUiFile(const QString& path, const std::vector<Record>& records)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    out.setCodec("UTF-8");
+    SetUtf8(out);
     QHash<QString, QStringList> menus;
     QHash<QString, QStringList> toolBars;
     QStringList menuOrder;

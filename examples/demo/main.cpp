@@ -32,17 +32,21 @@ void InstallTranslations(QApplication& app, QTranslator& library, QTranslator& q
 {
     const QLocale locale;
     const QStringList folders = {
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/VelmoraQt/translations"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/" VELMORA_PACKAGE_NAME "/translations"),
         QStringLiteral(VELMORA_TRANSLATIONS_BUILD_DIR),
     };
     for (const QString& folder : folders) {
-        if (library.load(locale, QStringLiteral("VelmoraQt"), QStringLiteral("_"), folder)) {
+        if (library.load(locale, QStringLiteral(VELMORA_PACKAGE_NAME), QStringLiteral("_"), folder)) {
             app.installTranslator(&library);
             break;
         }
     }
-    if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations))
         app.installTranslator(&qt);
 }
 

@@ -30,10 +30,16 @@ class X11PresentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Without an X server the cases are skipped, unless the run requires
+        // one (scripts/test under Xvfb), where a missing server is an error.
         const char* name = std::getenv("DISPLAY");
-        ASSERT_TRUE(name && *name) << "these tests need an X server (DISPLAY)";
-        m_Display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_Display, nullptr);
+        m_Display = (name && *name) ? XOpenDisplay(nullptr) : nullptr;
+        if (!m_Display) {
+            const char* required = std::getenv("VELMORA_XSERVER_REQUIRED");
+            ASSERT_FALSE(required && *required && *required != '0')
+                << "no X server could be opened (DISPLAY=\"" << (name ? name : "") << "\")";
+            GTEST_SKIP() << "no X server could be opened (DISPLAY=\"" << (name ? name : "") << "\")";
+        }
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include <KyCommandBuilder.h>
 
 #include "core/KyPlatformText.h"
+#include "core/KyQtCompat.h"
 
 #include <KyAction.h>
 #include <KyApp.h>
@@ -26,7 +27,7 @@ namespace {
 bool IsReadable(const QKeySequence& sequence)
 {
     for (int index = 0; index < sequence.count(); ++index) {
-        if ((sequence[index] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown)
+        if (SequenceKey(sequence, index) == Qt::Key_unknown)
             return false;
     }
     return !sequence.isEmpty();

@@ -4,6 +4,8 @@
 #include <KyAction.h>
 #include <KyWindow3d.h>
 
+#include "core/KyQtCompat.h"
+
 #include <QKeySequence>
 #include <QStringList>
 #include <QToolBar>
@@ -33,7 +35,7 @@ bool HasWindowWideShortcut(const QObject* window, const QString& commandId, cons
     const QList<KyAction*> actions = window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly);
     for (const KyAction* action : actions) {
         if (action->GetCommandId() == commandId && action->shortcut() == shortcut
-            && !action->associatedWidgets().isEmpty()
+            && IsActionPlaced(action)
             && (action->shortcutContext() == Qt::WindowShortcut
                 || action->shortcutContext() == Qt::ApplicationShortcut))
             return true;

@@ -52,10 +52,19 @@ void FillPointer(InputEvent& input, int x, int y, Qt::MouseButtons buttons, Qt::
         input.SetAltKeyDown();
 }
 
-// Mouse positions are rounded to whole pixels, as QMouseEvent::x()/y() give them.
+// Mouse positions are rounded to whole pixels, as QMouseEvent::x()/y() give
+// them (pos() rounds the same way on Qt 5 and Qt 6).
 void FillMouse(InputEvent& input, const QMouseEvent& event)
 {
-    FillPointer(input, event.x(), event.y(), event.buttons(), event.modifiers());
+    const QPoint position = event.pos();
+    FillPointer(input, position.x(), position.y(), event.buttons(), event.modifiers());
+}
+
+// Qt 5's QWheelEvent::delta(): the larger component of the angle delta, the
+// vertical one on a tie, so horizontal turns arrive like vertical ones.
+int WheelDelta(const QPoint& angleDelta)
+{
+    return qAbs(angleDelta.x()) > qAbs(angleDelta.y()) ? angleDelta.x() : angleDelta.y();
 }
 
 } // namespace
@@ -208,13 +217,11 @@ void KyWindow3d::wheelEvent(QWheelEvent* event)
     if (m_View.IsNull())
         return;
     InputEvent input;
-    // Qt 5's integer wheel position truncates toward zero, and delta() is the
-    // larger of the two angle deltas, so horizontal turns arrive like vertical ones.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    FillPointer(input, event->x(), event->y(), event->buttons(), event->modifiers());
-    input.SetDelta(event->delta());
-    QT_WARNING_POP
+    // The wheel position truncated toward zero, as Qt 5's QWheelEvent::x()/y().
+    const QPointF position = event->position();
+    FillPointer(input, static_cast<int>(position.x()), static_cast<int>(position.y()), event->buttons(),
+                event->modifiers());
+    input.SetDelta(WheelDelta(event->angleDelta()));
     m_View.OnMouseWheel(input);
 }
 

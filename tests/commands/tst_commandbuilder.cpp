@@ -312,12 +312,12 @@ void TestCommandBuilder::actionProperties_data()
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("checkable");
     QTest::newRow("full record") << "Save" << "&Save" << "Save the document" << "Save the document"
-                                 << QKeySequence(Qt::CTRL + Qt::Key_S) << false;
+                                 << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
     // Qt's fallback: the text without its mnemonic marks and ellipsis.
     QTest::newRow("empty tooltip") << "SaveAs" << "Save &As..." << "Save As" << "Save As" << QKeySequence()
                                    << false;
     QTest::newRow("checkable") << "Grid" << "Grid" << "Show the grid" << "Show the grid"
-                               << QKeySequence(Qt::SHIFT + Qt::Key_F7) << true;
+                               << QKeySequence(Qt::SHIFT | Qt::Key_F7) << true;
     QTest::newRow("unreadable shortcut") << "Odd" << "Odd" << "Odd one" << "Odd one" << QKeySequence() << false;
     QTest::newRow("half readable shortcut") << "Half" << "Half" << "Half readable" << "Half readable"
                                             << QKeySequence() << false;
@@ -397,13 +397,13 @@ void TestCommandBuilder::portableShortcutUnderAnotherLanguage()
     QVERIFY(QCoreApplication::installTranslator(&german));
     // The translator is in force: a native reading now wants "Strg".
     QCOMPARE(QKeySequence::fromString(QStringLiteral("Strg+S"), QKeySequence::NativeText),
-             QKeySequence(Qt::CTRL + Qt::Key_S));
+             QKeySequence(Qt::CTRL | Qt::Key_S));
 
     BuilderWindow window;
     KyCommandBuilder builder;
     QVERIFY(builder.InitializeCommands(FixturePath(QStringLiteral("commands/properties.xml"))));
     QCoreApplication::removeTranslator(&german);
-    QCOMPARE(builder.GetActions().value(QStringLiteral("Save"))->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_S));
+    QCOMPARE(builder.GetActions().value(QStringLiteral("Save"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 void TestCommandBuilder::triggeredActionReachesDispatch()

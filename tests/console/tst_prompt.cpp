@@ -5,6 +5,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "core/KyQtCompat.h"
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 using Tarvo::API::Probe;
+using Tarvo::QtUi::IsActionPlaced;
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyApp;
 using Tarvo::QtUi::KyEventListener;
@@ -47,7 +49,7 @@ void Type(KyOutputDockPane* pane, const QString& line)
 KyAction* FileAction(KyMainWindow& window, const QString& id)
 {
     for (KyAction* action : window.findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (action->GetCommandId() == id && !action->associatedWidgets().isEmpty())
+        if (action->GetCommandId() == id && IsActionPlaced(action))
             return action;
     }
     return nullptr;

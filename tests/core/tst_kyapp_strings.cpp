@@ -3,6 +3,8 @@
 
 #include <VelmoraAPI/GlobalInstance.h>
 
+#include "support/LocalEncoding.h"
+
 #include <QtTest>
 
 using Tarvo::API::GlobalInstance;
@@ -16,7 +18,7 @@ private slots:
     void initTestCase()
     {
         // The suite runs with a UTF-8 locale, so the local 8-bit encoding is UTF-8.
-        QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+        QVERIFY(TestSupport::LocalEncodingIsUtf8());
     }
 
     void toString_data()
@@ -57,13 +59,17 @@ private slots:
 
     void toStringUsesTheLocalEncoding()
     {
+        if (!TestSupport::CanSetLocalEncoding)
+            QSKIP(TestSupport::LocalEncodingFixed);
         QFETCH(QString, text);
         QFETCH(QByteArray, expected);
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
-        const std::string narrow = KyApp::ToString(text);
-        QTextCodec::setCodecForLocale(nullptr);
+        std::string narrow;
+        {
+            const TestSupport::ScopedLocalEncoding latin1("ISO-8859-1");
+            narrow = KyApp::ToString(text);
+        }
         QCOMPARE(QByteArray(narrow.data(), static_cast<int>(narrow.size())), expected);
-        QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+        QVERIFY(TestSupport::LocalEncodingIsUtf8());
     }
 
     // Every call reaches the platform, and the name comes back unchanged when

@@ -10,6 +10,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "core/KyQtCompat.h"
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
@@ -41,6 +42,7 @@
 #include <string>
 
 using Tarvo::API::Probe;
+using Tarvo::QtUi::IsActionPlaced;
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyEventLoopRegistry;
 using Tarvo::QtUi::KyMainWindow;
@@ -264,7 +266,7 @@ void TestFaults::windowDestroyedDuringShapeCommand()
     KyOutputDockPane* pane = window->GetOutputPane();
     KyAction* box = nullptr;
     for (KyAction* action : window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
-        if (action->GetCommandId() == QLatin1String("Box") && !action->associatedWidgets().isEmpty())
+        if (action->GetCommandId() == QLatin1String("Box") && IsActionPlaced(action))
             box = action;
     QVERIFY(box);
     QWidget* button = nullptr;
@@ -372,7 +374,7 @@ void TestFaults::secondPromptWhileOneWaits()
     KyOutputDockPane* pane = window.GetOutputPane();
     KyAction* redo = nullptr;
     for (KyAction* action : window.findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
-        if (action->GetCommandId() == QLatin1String("Redo") && !action->associatedWidgets().isEmpty())
+        if (action->GetCommandId() == QLatin1String("Redo") && IsActionPlaced(action))
             redo = action;
     QVERIFY(redo);
 
@@ -601,7 +603,7 @@ void TestFaults::commandFileOfTenMegabytes()
     QCOMPARE(closer.boxes, 0);
     int actions = 0;
     for (KyAction* action : window.findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
-        actions += action->associatedWidgets().isEmpty() ? 0 : 1;
+        actions += IsActionPlaced(action) ? 1 : 0;
     QCOMPARE(actions, records + 1);
     QCOMPARE(window.menuBar()->actions().size(), 21);  // Menu 0 to Menu 19 and &Window
     window.ExecuteCommand(QStringLiteral("New"), QString());

@@ -4,6 +4,7 @@
 #include <KyMainWindow.h>
 
 #include "TestSupport.h"
+#include "support/LocalEncoding.h"
 
 #include <VelmoraAPI/Probe.h>
 
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -152,13 +152,6 @@ public:
     }
 };
 
-// Sets the local 8-bit encoding for one case; the system's comes back after it.
-class LocaleCodec
-{
-public:
-    explicit LocaleCodec(const QByteArray& name) { QTextCodec::setCodecForLocale(QTextCodec::codecForName(name)); }
-    ~LocaleCodec() { QTextCodec::setCodecForLocale(nullptr); }
-};
 
 } // namespace
 
@@ -314,7 +307,9 @@ void TestEventListener::openChosenComesBackLocal8Bit()
 {
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, name);
-    const LocaleCodec local(codec);
+    if (!TestSupport::CanSetLocalEncoding && codec != "UTF-8")
+        QSKIP(TestSupport::LocalEncodingFixed);
+    const TestSupport::ScopedLocalEncoding local(codec);
     const QString path = m_Dir.filePath(QString::fromUtf8("b\xc3\xa4r.stl"));
     // Removed while its name is still encoded the same way.
     const RemovedAtEnd removed(path);

@@ -227,7 +227,7 @@ void TestViewToolBar::shortcutWithTheCommandInAMenu()
 
     // Menu and view toolbar still show the command's shortcut where it acts.
     QMenu* menu = window.menuBar()->actions().first()->menu();
-    QCOMPARE(menu->actions().first()->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_T));
+    QCOMPARE(menu->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 // TopView (Ctrl+T) only in the view toolbars: the view with the focus gets it.
@@ -238,7 +238,7 @@ void TestViewToolBar::shortcutWithTwoViews()
     KyWindow3d* first = window.GetActiveView();
     KyWindow3d* second = AddSecondView(window);
     ShowActive(window);
-    QCOMPARE(ViewToolBar(first)->actions().first()->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_T));
+    QCOMPARE(ViewToolBar(first)->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     Probe::ClearJournal();
 
     Focus(second);

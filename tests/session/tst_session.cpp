@@ -20,6 +20,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "core/KyQtCompat.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
 
@@ -45,6 +46,7 @@
 #include <vector>
 
 using Tarvo::API::Probe;
+using Tarvo::QtUi::IsActionPlaced;
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyEventLoopRegistry;
 using Tarvo::QtUi::KyMainWindow;
@@ -110,7 +112,7 @@ public:
             return;
         }
         for (KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!action->associatedWidgets().isEmpty())
+            if (IsActionPlaced(action))
                 m_Actions << action;
 
         QTimer::singleShot(0, this, [this] { Step(); });

@@ -321,7 +321,8 @@ void LogoMark(QPainter& p, QPointF origin, double side, const QColor& opaqueBack
     p.restore();
 }
 
-QFont BrandFont(double pixelSize, int weight)
+// QFont::Weight: Qt 6 takes only the enumeration (its scale is not Qt 5's).
+QFont BrandFont(double pixelSize, QFont::Weight weight)
 {
     QFont font("DejaVu Sans");
     font.setPixelSize(int(std::lround(pixelSize)));

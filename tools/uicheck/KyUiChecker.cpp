@@ -2,6 +2,8 @@
 
 #include <KyApp.h>
 
+#include "core/KyQtCompat.h"
+
 #include <VelmoraAPI/UiCommand.h>
 #include <VelmoraAPI/UiCommandManager.h>
 #include <VelmoraAPI/UiToolBar.h>
@@ -138,7 +140,7 @@ void CheckAttributeNames(const QString& fileName, QList<KyUiFinding>& findings)
         // cannot occur inside the tag, so the last one before the reader's
         // position starts it.
         const int start = text.lastIndexOf(QLatin1Char('<'), static_cast<int>(xml.characterOffset()) - 1);
-        const int line = text.leftRef(qMax(start, 0)).count(QLatin1Char('\n')) + 1;
+        const int line = static_cast<int>(std::count(text.cbegin(), text.cbegin() + qMax(start, 0), QLatin1Char('\n'))) + 1;
         const QStringList& known = command ? commandNames : toolBarNames;
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
             const QString name = attribute.name().toString();
@@ -318,7 +320,7 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
             const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
             bool parses = !keys.isEmpty();
             for (int k = 0; k < keys.count(); ++k) {
-                if ((keys[k] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown || keys[k] == 0)
+                if (Tarvo::QtUi::SequenceKey(keys, k) == Qt::Key_unknown || Tarvo::QtUi::SequenceElement(keys, k) == 0)
                     parses = false;
             }
             if (!parses) {
