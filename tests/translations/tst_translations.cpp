@@ -3,6 +3,11 @@
 // translation for every text that lupdate extracts from the library.
 
 #include <KyMainWindow.h>
+#include <KyMainWindowMDI.h>
+#include <KyTestCaseModel.h>
+#include <KyTestManagerPane.h>
+
+#include "support/EchoTranslator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +24,13 @@
 #include <QXmlStreamReader>
 
 using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyMainWindowMDI;
+using Tarvo::QtUi::KyTestCaseModel;
+using Tarvo::QtUi::KyTestManagerPane;
+
+// A class's static trUtf8 (Qt 5's from Q_OBJECT, the library's own on Qt 6).
+using TrFunction = QString (*)(const char*, const char*, int);
+Q_DECLARE_METATYPE(TrFunction)
 
 namespace {
 
@@ -86,6 +98,8 @@ private slots:
     void windowMenuIsTranslated();
     void fixedTextsStayEnglish();
     void everyLibraryTextIsTranslated();
+    void trUtf8TranslatesInTheClassContext_data();
+    void trUtf8TranslatesInTheClassContext();
 
 private:
     QTranslator m_Translator;
@@ -183,6 +197,35 @@ void TestTranslations::everyLibraryTextIsTranslated()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no finished German translation for:\n  ")
                                            + missing.join(QStringLiteral("\n  "))
                                            + QStringLiteral("\nrun the velmora_lupdate target and translate them")));
+}
+
+// Callers written for Qt 5 call trUtf8 on these classes: it translates as tr
+// does, in the class's own context, with the plural count filled in, on Qt 5
+// and on Qt 6 alike.
+void TestTranslations::trUtf8TranslatesInTheClassContext_data()
+{
+    QTest::addColumn<TrFunction>("trUtf8");
+    QTest::addColumn<QByteArray>("context");
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QTest::newRow("KyMainWindow") << TrFunction(&KyMainWindow::trUtf8) << QByteArray("Tarvo::QtUi::KyMainWindow");
+    QTest::newRow("KyMainWindowMDI") << TrFunction(&KyMainWindowMDI::trUtf8)
+                                     << QByteArray("Tarvo::QtUi::KyMainWindowMDI");
+    QTest::newRow("KyTestCaseModel") << TrFunction(&KyTestCaseModel::trUtf8)
+                                     << QByteArray("Tarvo::QtUi::KyTestCaseModel");
+    QTest::newRow("KyTestManagerPane") << TrFunction(&KyTestManagerPane::trUtf8)
+                                       << QByteArray("Tarvo::QtUi::KyTestManagerPane");
+    QT_WARNING_POP
+}
+
+void TestTranslations::trUtf8TranslatesInTheClassContext()
+{
+    QFETCH(TrFunction, trUtf8);
+    QFETCH(QByteArray, context);
+    const EchoTranslator echo;
+    QCOMPARE(trUtf8("&Window", nullptr, -1), EchoTranslator::Marked(context.constData(), QStringLiteral("&Window")));
+    QCOMPARE(trUtf8("%n views", "plural", 3), EchoTranslator::Marked(context.constData(), QStringLiteral("3 views")));
+    QCOMPARE(trUtf8("&Window", nullptr, -1), QCoreApplication::translate(context.constData(), "&Window"));
 }
 
 QTEST_MAIN(TestTranslations)

@@ -500,6 +500,14 @@ private slots:
         QTest::newRow("horizontal wheel")
             << EventList{Wheel(At, QPoint(120, 0)), Wheel(At, QPoint(-120, 0))}
             << QStringList{"OnMouseWheel 10,20 d=120", "OnMouseWheel 10,20 d=-120"};
+        // Turns with both components: the larger one is the delta, the
+        // vertical one when both are as large.
+        QTest::newRow("diagonal wheel, larger component")
+            << EventList{Wheel(At, QPoint(-200, 120)), Wheel(At, QPoint(30, -90))}
+            << QStringList{"OnMouseWheel 10,20 d=-200", "OnMouseWheel 10,20 d=-90"};
+        QTest::newRow("diagonal wheel, tie goes to vertical")
+            << EventList{Wheel(At, QPoint(120, -120)), Wheel(At, QPoint(-60, 60))}
+            << QStringList{"OnMouseWheel 10,20 d=-120", "OnMouseWheel 10,20 d=60"};
         QTest::newRow("alt with the wheel")
             << EventList{Wheel(At, QPoint(0, -120), None, Qt::AltModifier)}
             << QStringList{"OnMouseWheel 10,20 A d=-120"};
