@@ -80,31 +80,38 @@ function(velmora_add_qt_test)
 endfunction()
 
 # velmora_add_installed_project_test(NAME <name> PROJECT_DIR <dir> PROGRAM <exe>
-#                                    [RUN] [FILES <files...>] [EXPECT <files...>])
+#                                    [RUN] [FILES <files...>] [EXPECT <files...>]
+#                                    [PKG_CONFIG_SOURCES <files...>]
+#                                    [ALSO_INSTALL <build trees...>])
 #
 # Installs the build into a private prefix and builds the project against it
 # alone (see cmake/BuildInstalledProject.cmake); RUN runs the program offscreen.
+# PKG_CONFIG_SOURCES are built once more with the compiler and pkg-config only.
+# ALSO_INSTALL: build trees (of the other Qt version) installed into the same
+# prefix first; the project is then built against each.
 function(velmora_add_installed_project_test)
-  cmake_parse_arguments(T "RUN" "NAME;PROJECT_DIR;PROGRAM" "FILES;EXPECT" ${ARGN})
+  cmake_parse_arguments(T "RUN" "NAME;PROJECT_DIR;PROGRAM" "FILES;EXPECT;PKG_CONFIG_SOURCES;ALSO_INSTALL" ${ARGN})
   set(flags "")
   if(VELMORA_SANITIZE)
     string(REPLACE ";" " " flags "${VELMORA_SANITIZER_FLAGS}")
   endif()
   string(REPLACE ";" "|" files "${T_FILES}")
   string(REPLACE ";" "|" expect "${T_EXPECT}")
+  string(REPLACE ";" "|" pc_sources "${T_PKG_CONFIG_SOURCES}")
+  set(builds ${T_ALSO_INSTALL} ${PROJECT_BINARY_DIR})
+  string(REPLACE ";" "|" builds "${builds}")
   add_test(NAME ${T_NAME}
     COMMAND ${CMAKE_COMMAND}
-      -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      -DBUILD_DIRS=${builds}
       -DPROJECT_DIR=${T_PROJECT_DIR}
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}
       -DPROGRAM=${T_PROGRAM}
       -DRUN=${T_RUN}
       -DFILES=${files}
       -DEXPECT=${expect}
+      -DPKG_CONFIG_SOURCES=${pc_sources}
       -DCXX_FLAGS=${flags}
       -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-      -DQT_PACKAGE=${VELMORA_QT}
-      -DQT_DIR=${${VELMORA_QT}_DIR}
       -P ${PROJECT_SOURCE_DIR}/cmake/BuildInstalledProject.cmake)
   set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${VELMORA_TEST_ENVIRONMENT})
   set_tests_properties(${T_NAME} PROPERTIES

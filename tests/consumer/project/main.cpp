@@ -13,6 +13,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Compiled against one Qt, running on the same one: a package that mixed
+    // the two versions would load the other at run time.
+    if (QString::fromLatin1(qVersion()).section(QLatin1Char('.'), 0, 0).toInt() != QT_VERSION_MAJOR) {
+        std::fprintf(stderr, "consumer: compiled against Qt %d, running on Qt %s\n", QT_VERSION_MAJOR, qVersion());
+        return 1;
+    }
     Tarvo::QtUi::KyMainWindow::InitializeApplication(QStringLiteral("consumer.cfg"));
 
     Tarvo::QtUi::KyWindow3d view;
