@@ -52,6 +52,24 @@ int CountNear(const QImage& image, const QRect& rect, QColor colour, int toleran
     return count;
 }
 
+// A screenshot is in device pixels, the widgets' positions in Qt's
+// device-independent ones: at 144 dpi on Qt 6 (or under QT_SCALE_FACTOR) one
+// unit is more than one pixel.
+struct ShotScale
+{
+    ShotScale(const QImage& shot, const QScreen* screen) : scale(qreal(shot.width()) / screen->geometry().width()) {}
+    QPoint Point(const QPoint& global) const
+    {
+        return QPoint(qFloor((global.x() + 0.5) * scale), qFloor((global.y() + 0.5) * scale));
+    }
+    QRect Rect(const QRect& global) const
+    {
+        return QRect(QPoint(qCeil(global.left() * scale), qCeil(global.top() * scale)),
+                     QPoint(qFloor((global.right() + 1) * scale) - 1, qFloor((global.bottom() + 1) * scale) - 1));
+    }
+    qreal scale;
+};
+
 } // namespace
 
 class TestThemesX : public QObject
@@ -115,7 +133,9 @@ void TestThemesX::theme()
             tree->expand(index);
     }
 
-    window.setGeometry(40, 40, 1100, 760);
+    // Within the screen at any scale (a 1280x1024 screen is 853x683 units at 1.5).
+    QScreen* screen = QGuiApplication::primaryScreen();
+    window.setGeometry(QRect(QPoint(40, 40), QSize(1100, 760).boundedTo(screen->geometry().size() - QSize(80, 80))));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -128,12 +148,15 @@ void TestThemesX::theme()
     QVERIFY(base.GetActiveView());
     QTest::qWait(600);  // styles settle, the view draws a few frames
 
-    QScreen* screen = QGuiApplication::primaryScreen();
     const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(!shot.isNull());
+    const ShotScale pixels(shot, screen);
     const QString folder = QStringLiteral(VELMORA_BINARY_DIR "/tests/themes_x");
     QDir().mkpath(folder);
-    QVERIFY(shot.save(folder + QStringLiteral("/%1.png").arg(name)));
+    // A run at another scale keeps its pictures beside the others.
+    const QString suffix = qEnvironmentVariable("VELMORA_SHOT_SUFFIX");
+    const QString shotName = suffix.isEmpty() ? name : name + QLatin1Char('-') + suffix;
+    QVERIFY(shot.save(folder + QStringLiteral("/%1.png").arg(shotName)));
 
     // The view tab fills the area.
     QCOMPARE(area->subWindowList().last()->size(), area->viewport()->size());
@@ -141,32 +164,32 @@ void TestThemesX::theme()
     // Status bar: its empty middle in the theme's colour.
     QStatusBar* bar = window.statusBar();
     const QPoint middle = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
-    QCOMPARE(Describe(shot.pixel(middle)), Describe(statusBar.rgb()));
+    QCOMPARE(Describe(shot.pixel(pixels.Point(middle))), Describe(statusBar.rgb()));
 
     // Menu bar: the free space right of the menus.
     QMenuBar* menus = window.menuBar();
     const QPoint menuFree = menus->mapToGlobal(QPoint(menus->width() - 6, menus->height() / 2));
-    QCOMPARE(Describe(shot.pixel(menuFree)), Describe(menuBar.rgb()));
+    QCOMPARE(Describe(shot.pixel(pixels.Point(menuFree))), Describe(menuBar.rgb()));
 
     // Tree view: the empty space below its rows shows the input field grey.
     QWidget* viewport = tree->viewport();
     const QPoint treeFree = viewport->mapToGlobal(QPoint(viewport->width() / 2, viewport->height() - 6));
-    QCOMPARE(Describe(shot.pixel(treeFree)), Describe(inputField.rgb()));
+    QCOMPARE(Describe(shot.pixel(pixels.Point(treeFree))), Describe(inputField.rgb()));
 
     // The selected tab (the view tab) is the highlight grey.
     QTabBar* tabs = area->findChild<QTabBar*>();
     QVERIFY(tabs);
     const QRect tab = tabs->tabRect(tabs->currentIndex());
     const QRect tabOnScreen(tabs->mapToGlobal(tab.topLeft()), tab.size());
-    QVERIFY2(CountNear(shot, tabOnScreen, selectedTab, 0) > tab.width() * tab.height() / 3,
+    QVERIFY2(CountNear(shot, pixels.Rect(tabOnScreen), selectedTab, 0) > tab.width() * tab.height() / 3,
              qPrintable(QStringLiteral("selected tab not in %1").arg(Describe(selectedTab.rgb()))));
 
     // Branch area of the tree: the red triangles (one open, one closed
     // category) and the grey lines of the cases.
     const int indentation = tree->indentation();
     const QRect branches(viewport->mapToGlobal(QPoint(0, 0)), QSize(indentation * 2, viewport->height()));
-    QVERIFY2(CountNear(shot, branches, QColor(150, 16, 16), 40) >= 20, "no red branch triangles");
-    QVERIFY2(CountNear(shot, branches, QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
+    QVERIFY2(CountNear(shot, pixels.Rect(branches), QColor(150, 16, 16), 40) >= 20, "no red branch triangles");
+    QVERIFY2(CountNear(shot, pixels.Rect(branches), QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
 
     // The start page tab: the banner, Open under it. (The page keeps Qt's own
     // face: ".QWidget" styles plain QWidgets only, not the page's class.)
@@ -174,11 +197,11 @@ void TestThemesX::theme()
     QTest::qWait(200);
     QVERIFY(!area->tabsClosable());
     const QImage start = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(start.save(folder + QStringLiteral("/%1-start.png").arg(name)));
+    QVERIFY(start.save(folder + QStringLiteral("/%1-start.png").arg(shotName)));
     QLabel* banner = area->subWindowList().first()->widget()->findChild<QLabel*>(QStringLiteral("label"));
     QVERIFY(banner && banner->isVisible());
     const QRect bannerOnScreen(banner->mapToGlobal(QPoint(0, 0)), banner->size());
-    QVERIFY2(CountNear(start, bannerOnScreen, QColor(0, 122, 204), 30) > 1000, "the banner's logo is not on screen");
+    QVERIFY2(CountNear(start, ShotScale(start, screen).Rect(bannerOnScreen), QColor(0, 122, 204), 30) > 1000, "the banner's logo is not on screen");
 
     qApp->setStyleSheet(QString());
 }

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -147,6 +149,51 @@ private slots:
         m_Window->resize(size);
         QTRY_COMPARE(m_View->size(), size - QSize(2 * Margin, 2 * Margin));
         QVERIFY(CheckPicture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // What the platform is given, at every scale: sizes and positions in Qt's
+    // device-independent units (what the widget's resize and mouse events
+    // say), while the native window, and so the renderer, has the real
+    // pixels. At 144 dpi Qt 6 scales by 1.5 and Qt 5 not at all; under
+    // QT_SCALE_FACTOR both scale. The run's expected ratio comes from CTest.
+    void platformGetsUnitsAndRendersPixels()
+    {
+        Probe::SetRecording(true);
+        const QSize units(200, 100);
+        m_Window->resize(units + QSize(2 * Margin, 2 * Margin));
+        QTRY_COMPARE(m_View->size(), units);
+        const qreal ratio = m_View->devicePixelRatioF();
+        const QByteArray expectedRatio = qgetenv("VELMORA_EXPECTED_DEVICE_RATIO");
+        if (!expectedRatio.isEmpty())
+            QCOMPARE(ratio, expectedRatio.toDouble());
+        const QSize pixels(qRound(units.width() * ratio), qRound(units.height() * ratio));
+
+        // The native window, as the X server has it.
+        Display* display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        XWindowAttributes attributes{};
+        QTRY_VERIFY(XGetWindowAttributes(display, static_cast<Window>(m_View->winId()), &attributes)
+                    && QSize(attributes.width, attributes.height) == pixels);
+        XCloseDisplay(display);
+
+        // The renderer draws at the real size; the view was told the units.
+        QTRY_COMPARE(QSize(m_View->GetRenderer().GetWidth(), m_View->GetRenderer().GetHeight()), pixels);
+        QStringList sizes;
+        for (const Tarvo::API::ProbeCall& call : Probe::ViewJournal(m_View->GetView()))
+            if (call.name == "OnSize")
+                sizes << QString::fromStdString(call.args.at(0) + "x" + call.args.at(1));
+        QVERIFY(!sizes.isEmpty());
+        QCOMPARE(sizes.last(), QStringLiteral("200x100"));
+
+        // A click at (150, 80) in units arrives as (150, 80), not in pixels.
+        Probe::ClearJournal();
+        QTest::mouseClick(m_View, Qt::LeftButton, Qt::NoModifier, QPoint(150, 80));
+        QStringList clicks;
+        for (const Tarvo::API::ProbeCall& call : Probe::ViewJournal(m_View->GetView()))
+            if (call.name == "OnLButtonDown" && call.input.HasMousePosition())
+                clicks << QStringLiteral("%1,%2").arg(call.input.GetMousePosition().x).arg(call.input.GetMousePosition().y);
+        QCOMPARE(clicks, QStringList{QStringLiteral("150,80")});
+        QVERIFY(CheckPicture(QStringLiteral("200x100-units")));
     }
 
     // Covered and uncovered again: the picture is back at once.
