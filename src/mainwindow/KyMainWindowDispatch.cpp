@@ -15,30 +15,41 @@
 namespace Tarvo {
 namespace QtUi {
 
+namespace {
+
+// One entry of the built-in command table. A type of this file alone: the
+// table's container code stays local instead of being exported with the
+// library (Qt 6's QMap is a std::map, whose code over exported types would be).
+struct BuiltInCommand
+{
+    void (KyMainWindow::*handler)();
+};
+
+} // namespace
+
 bool KyMainWindow::ExecuteCommand(const QString& commandId, const QString& params)
 {
     // A wait still running ends here, with exit code 0 (an empty answer).
     KyEventLoopRegistry::Instance().Clear();
 
-    typedef void (KyMainWindow::*Handler)();
-    static QMap<QString, Handler> builtIns;
+    static QMap<QString, BuiltInCommand> builtIns;
     if (builtIns.isEmpty()) {
-        builtIns.insert(QStringLiteral("Open"), &KyMainWindow::OnOpenDocument);
-        builtIns.insert(QStringLiteral("New"), &KyMainWindow::OnNewDocument);
-        builtIns.insert(QStringLiteral("Save"), &KyMainWindow::OnSaveDocument);
-        builtIns.insert(QStringLiteral("SaveAs"), &KyMainWindow::OnSaveAsDocument);
-        builtIns.insert(QStringLiteral("Undo"), &KyMainWindow::OnUndo);
-        builtIns.insert(QStringLiteral("Redo"), &KyMainWindow::OnRedo);
-        builtIns.insert(QStringLiteral("About"), &KyMainWindow::OnAbout);
-        builtIns.insert(QStringLiteral("Quit"), &KyMainWindow::OnClose);
-        builtIns.insert(QStringLiteral("Start"), &KyMainWindow::OnStartPage);
-        builtIns.insert(QStringLiteral("OnlineExchange"), &KyMainWindow::OnOnlineExchange);
+        builtIns.insert(QStringLiteral("Open"), {&KyMainWindow::OnOpenDocument});
+        builtIns.insert(QStringLiteral("New"), {&KyMainWindow::OnNewDocument});
+        builtIns.insert(QStringLiteral("Save"), {&KyMainWindow::OnSaveDocument});
+        builtIns.insert(QStringLiteral("SaveAs"), {&KyMainWindow::OnSaveAsDocument});
+        builtIns.insert(QStringLiteral("Undo"), {&KyMainWindow::OnUndo});
+        builtIns.insert(QStringLiteral("Redo"), {&KyMainWindow::OnRedo});
+        builtIns.insert(QStringLiteral("About"), {&KyMainWindow::OnAbout});
+        builtIns.insert(QStringLiteral("Quit"), {&KyMainWindow::OnClose});
+        builtIns.insert(QStringLiteral("Start"), {&KyMainWindow::OnStartPage});
+        builtIns.insert(QStringLiteral("OnlineExchange"), {&KyMainWindow::OnOnlineExchange});
     }
 
     auto found = builtIns.constFind(commandId);
     if (found != builtIns.constEnd()) {
         // Through the virtual table: a derived window's handler runs.
-        (this->*found.value())();
+        (this->*found.value().handler)();
         return true;
     }
 

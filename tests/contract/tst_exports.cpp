@@ -16,6 +16,7 @@ private slots:
     void mainWindowPointerIsData();
     void internalClassesStayHidden_data();
     void internalClassesStayHidden();
+    void noStandardCodeOverShellTypes();
 
 private:
     QStringList m_Symbols;  // "type name" lines of defined dynamic symbols
@@ -93,6 +94,20 @@ void TestExports::internalClassesStayHidden()
         // Names of exported classes that merely start with this one do not count.
         if (pattern.match(symbol).hasMatch())
             found << symbol;
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+// Code of a standard container over the shell's types (a std::map of the
+// command table, say) is the library's private business: exported, it would
+// stand in for an application's own copy. Qt 6's containers are std ones.
+void TestExports::noStandardCodeOverShellTypes()
+{
+    QStringList found;
+    for (const QString& symbol : m_Symbols) {
+        const QString name = symbol.mid(symbol.indexOf(QLatin1Char(' ')) + 1);
+        if (name.startsWith(QLatin1String("std::")) && name.contains(QLatin1String("Tarvo::")))
+            found << name;
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
