@@ -30,6 +30,7 @@ if(X11_FOUND)
   target_compile_definitions(velmora-xserver-launch PRIVATE VELMORA_HAVE_X11=1)
 endif()
 set(VELMORA_XSERVER_SKIP_CODE 77)
+set(VELMORA_XSERVER_LOCK velmora-x-server)
 
 # velmora_register_test(NAME <name> TARGET <executable> [LABELS <labels...>]
 #                       [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
@@ -49,7 +50,9 @@ function(velmora_register_test)
     # loaded; it keeps an allocation that the leak checker reports, with a stack
     # inside the unloaded driver that no suppression can name.
     list(APPEND env QT_XCB_GL_INTEGRATION=none)
-    set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE ${VELMORA_XSERVER_SKIP_CODE})
+    # They look at the screen: one at a time, even under `ctest -j`.
+    set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE ${VELMORA_XSERVER_SKIP_CODE}
+      RESOURCE_LOCK ${VELMORA_XSERVER_LOCK})
   endif()
   list(APPEND env ${T_ENVIRONMENT})
   if(NOT T_TIMEOUT)
