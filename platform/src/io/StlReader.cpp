@@ -428,9 +428,8 @@ TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const
                     ", none with an area (the corners of each lie on one line or point): there is nothing to show";
             return TopoShape();
         }
-        if (options.cancel && options.cancel->load())
+        if (!Tessellator::AddFeatureEdges(mesh, 30.0f, options.cancel))
             throw ReadStop{"reading was cancelled"};
-        Tessellator::AddFeatureEdges(mesh, 30.0f);
     } catch (const ReadStop& stop) {
         error = path + (stop.line > 0 ? ":" + std::to_string(stop.line) + ": " : std::string(": ")) + stop.reason;
         return TopoShape();

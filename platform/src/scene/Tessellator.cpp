@@ -200,8 +200,9 @@ void Tessellator::FillFlatNormals(TriangleMesh& mesh)
         n = Normalized(n);
 }
 
-void Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees)
+bool Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel)
 {
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     // Sorting instead of hashing: a mesh read from a file has millions of
     // corners, and a hash map of one node per corner and per edge cost most
     // of the time of reading it.
@@ -252,6 +253,9 @@ void Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees)
         }
     }
 
+    if (cancelled())
+        return false;
+
     // Every use of an edge by a facet, sorted by edge and then by facet.
     struct Use
     {
@@ -273,6 +277,8 @@ void Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees)
     std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
         return a.key != b.key ? a.key < b.key : a.triangle < b.triangle;
     });
+    if (cancelled())
+        return false;
 
     // In double: corners far out in float's range overflow a float product.
     auto facetNormal = [&](std::uint32_t t, double (&n)[3]) {
@@ -307,6 +313,7 @@ void Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees)
         }
         j = k;
     }
+    return true;
 }
 
 } // namespace API
