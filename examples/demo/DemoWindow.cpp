@@ -88,16 +88,8 @@ bool HasDrawn(const QImage& image, const QRect& rect)
 
 } // namespace
 
-DemoWindow::DemoWindow()
-    : KyMainWindowMDI()
-    , m_TestManager(nullptr)
-    , m_WindowMenu(nullptr)
-    , m_NextNodeId(1)
-{
-}
-
-// A file read on a thread of its own. The thread writes shape, node, error
-// and summary, then sets finished; the GUI thread reads them only after that
+// A file read on a thread of its own. The thread writes node, error and
+// summary, then sets finished; the GUI thread reads them only after that
 // (and after joining the thread). Progress and cancel are atomics both sides
 // use while the read runs.
 struct DemoWindow::StlLoad
@@ -130,6 +122,14 @@ struct DemoWindow::StlLoad
             indicator->deleteLater();
     }
 };
+
+DemoWindow::DemoWindow()
+    : KyMainWindowMDI()
+    , m_TestManager(nullptr)
+    , m_WindowMenu(nullptr)
+    , m_NextNodeId(1)
+{
+}
 
 DemoWindow::~DemoWindow()
 {
