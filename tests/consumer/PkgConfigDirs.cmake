@@ -2,7 +2,10 @@
 # its own: pkg-config must resolve libdir and includedir into that prefix,
 # whatever the depth of the libdir. WORK_DIR and SOURCE_DIR are given.
 include(${SOURCE_DIR}/cmake/VelmoraPkgConfig.cmake)
-find_program(PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(NOT PKG_CONFIG)
+  message(FATAL_ERROR "pkg-config is not installed")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 
 set(VELMORA_PACKAGE VelmoraQtLayout)
