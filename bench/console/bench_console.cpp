@@ -115,6 +115,21 @@ int main(int argc, char** argv)
     const QByteArray platformName = QGuiApplication::platformName().toLatin1();
     const char* platform = platformName.constData();
 
+    // For a profiler: "bench_console shell 100000" times the console alone at one size,
+    // "bench_console bare 100000" the plain list.
+    if (argc >= 3 && qstrcmp(argv[1], "bare") == 0) {
+        const int lines = QByteArray(argv[2]).toInt();
+        std::printf("console warning per event-loop pass (%s, %d lines): QListWidget with uniformItemSizes %.3f ms\n",
+                    platform, lines, BareMs(lines, 21, true));
+        return 0;
+    }
+    if (argc >= 3 && qstrcmp(argv[1], "shell") == 0) {
+        int shown = 0;
+        const int lines = QByteArray(argv[2]).toInt();
+        const double ms = ShellMs(lines, 21, shown);
+        std::printf("console warning per event-loop pass (%s, %d lines): KyOutputDockPane %.3f ms\n", platform, lines, ms);
+        return 0;
+    }
     for (int lines : {1000, 100000}) {
         const int passes = lines >= 100000 ? 41 : 201;
         int shown = 0;
