@@ -360,6 +360,10 @@ void KyOutputDockPane::InputCommand()
     // Not trimmed: a line of blanks is a line.
     if (edit->text().length() == 0)
         return;
+    // Return in the completion pop-up chooses a completion; it does not
+    // enter the line (the pop-up hands the key to the line edit as well).
+    if (m_Completer->popup()->isVisible())
+        return;
     if (edit->text().length() >= edit->maxLength()) {
         // The line edit drops whatever goes beyond its limit, so this line
         // may not be what was typed or pasted: it is neither run nor taken

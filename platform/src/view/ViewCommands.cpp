@@ -29,11 +29,17 @@ void Tell(const std::string& text)
         listener->OnDebugWarning(text);
 }
 
-// Text of the user's in a message, cut to a readable length.
+// Text of the user's in a message, cut to a readable length at a character
+// boundary (never inside a UTF-8 sequence).
 std::string Quoted(const std::string& text)
 {
     const std::size_t limit = 60;
-    return "\"" + (text.size() > limit ? text.substr(0, limit) + "..." : text) + "\"";
+    if (text.size() <= limit)
+        return "\"" + text + "\"";
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + text.substr(0, cut) + "...\"";
 }
 
 // Largest size a shape command accepts, in model units.
