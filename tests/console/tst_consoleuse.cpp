@@ -233,9 +233,10 @@ void TestConsoleUse::historyKeptInSettings()
         second.Key(Qt::Key_Up);
         QCOMPARE(second.edit->text(), QStringLiteral("Open"));
         // The bound: the oldest lines go.
-        for (int index = 0; index < KyOutputDockPane::MaximumHistory + 3; ++index)
-            second.pane->GetForm()->lineEdit->setText(QStringLiteral("line %1").arg(index)),
-                QTest::keyClick(second.edit, Qt::Key_Return);
+        for (int index = 0; index < KyOutputDockPane::MaximumHistory + 3; ++index) {
+            second.edit->setText(QStringLiteral("line %1").arg(index));
+            QTest::keyClick(second.edit, Qt::Key_Return);
+        }
         QCOMPARE(second.pane->GetHistory().size(), KyOutputDockPane::MaximumHistory);
         QCOMPARE(second.pane->GetHistory().first(), QStringLiteral("line 3"));
     }
@@ -283,9 +284,11 @@ void TestConsoleUse::completion()
     QTest::keyClicks(console.edit, typed);
     console.Key(Qt::Key_Tab);
     QCOMPARE(console.edit->text(), completed);
-    QCOMPARE(QApplication::focusWidget() == console.edit || console.pane->GetCompleter()->popup()->isVisible(), true);
     QCompleter* completer = console.pane->GetCompleter();
     QCOMPARE(completer->popup()->isVisible(), !offered.isEmpty());
+    // Tab stays in the line.
+    if (offered.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(console.edit));
     if (!offered.isEmpty()) {
         QStringList shown;
         for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
