@@ -1,6 +1,7 @@
 // A long randomized session on the multi-document window with the demo's
 // command file: menu and toolbar actions, view toolbar buttons, console lines,
-// platform prompts (answered, typed ahead, or cut short by a command), new and
+// platform prompts (answered, answered again before the answer is collected,
+// or cut short by a command), new and
 // closed tabs, tab switches, mouse, wheel and keys on views, test-case runs,
 // wait cursors, warnings and position reports. After every step it checks
 // that no nested loop is left unreachable, that the console's prompt state
@@ -429,6 +430,13 @@ private:
                 return;
             Note(QStringLiteral("type \"%1\"").arg(line));
             Type(line);
+            // Now and then a second line follows at once, before the platform
+            // has collected the answer just typed: it replaces that answer.
+            if (!m_Waits.empty() && m_Waits.back().answered && m_Pane->GetPromptDepth() > 0 && Chance(25)) {
+                const QString second = AnswerFor(m_Waits.back().prompt);
+                Note(QStringLiteral("type again \"%1\"").arg(second));
+                Type(second);
+            }
         } else if (roll < 49) {
             // The platform asks for text.
             if (depth >= 4)
