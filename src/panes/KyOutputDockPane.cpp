@@ -11,13 +11,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,7 +30,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace Tarvo {
