@@ -90,6 +90,62 @@
         <source>Input:</source>
         <translation>Eingabe:</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Save Output As…</source>
+        <translation>Ausgabe speichern unter…</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Go to Console</source>
+        <translation>Zur Konsole</translation>
+    </message>
+    <message>
+        <source>Save Output As</source>
+        <translation>Ausgabe speichern unter</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Could not save the output to %1: %2</source>
+        <translation>Die Ausgabe konnte nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The input line is full: it takes %1 characters, and text beyond that was not taken.</source>
+        <translation>Die Eingabezeile ist voll: Sie nimmt %1 Zeichen auf, darüber hinausgehender Text wurde nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>The line was not run: it reached the input limit of %1 characters and may have been cut.</source>
+        <translation>Die Zeile wurde nicht ausgeführt: Sie hat die Eingabegrenze von %1 Zeichen erreicht und wurde möglicherweise abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>… 1 more character not shown; Copy and Save keep the whole text</source>
+        <translation>… 1 weiteres Zeichen nicht angezeigt; Kopieren und Speichern behalten den ganzen Text</translation>
+    </message>
+    <message>
+        <source>… %1 more characters not shown; Copy and Save keep the whole text</source>
+        <translation>… %1 weitere Zeichen nicht angezeigt; Kopieren und Speichern behalten den ganzen Text</translation>
+    </message>
+    <message>
+        <source>… 1 earlier line removed</source>
+        <translation>… 1 frühere Zeile entfernt</translation>
+    </message>
+    <message>
+        <source>… %1 earlier lines removed</source>
+        <translation>… %1 frühere Zeilen entfernt</translation>
+    </message>
 </context>
 <context>
     <name>TestManagerWidget</name>

@@ -2,34 +2,329 @@
 
 #include "ui_OutputDockWidget.h"
 
+#include <KyAction.h>
 #include <KyMainWindow.h>
 
 #include "core/KyEventLoop.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidgetItem>
+#include <QLocale>
 #include <QPointer>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStringList>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tarvo {
 namespace QtUi {
 
+namespace {
+
+const char* const HistoryKey = "VelmoraQt/ConsoleHistory";
+
+// The history is kept in the application's settings only when the
+// application has named itself (otherwise the settings would be shared by
+// every unnamed program).
+bool HasSettings()
+{
+    return !QCoreApplication::organizationName().isEmpty() && !QCoreApplication::applicationName().isEmpty();
+}
+
+// Relative luminance and contrast ratio of two colours, as the web's
+// accessibility guidelines define them.
+double Luminance(const QColor& color)
+{
+    auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mixed(const QColor& from, const QColor& to, double share)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * share,
+                            from.greenF() + (to.greenF() - from.greenF()) * share,
+                            from.blueF() + (to.blueF() - from.blueF()) * share);
+}
+
+} // namespace
+
+// A console line: it carries its kind and, when the shown text is
+// shortened, the whole text.
+class KyConsoleItem : public QListWidgetItem
+{
+public:
+    static constexpr int LineType = QListWidgetItem::UserType + 0x4b1;
+    // The first item once the bound has removed lines: it counts them.
+    static constexpr int RemovedNoteType = QListWidgetItem::UserType + 0x4b2;
+
+    KyConsoleItem(const QString& shown, const QString& full, int kind, int type = LineType)
+        : QListWidgetItem(shown, nullptr, type), m_Full(full), m_Kind(kind)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role == KyOutputDockPane::LineKindRole)
+            return m_Kind;
+        if (role == KyOutputDockPane::FullTextRole)
+            return m_Full.isNull() ? text() : m_Full;
+        return QListWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == KyOutputDockPane::LineKindRole) {
+            m_Kind = value.toInt();
+            return;
+        }
+        if (role == KyOutputDockPane::FullTextRole) {
+            m_Full = value.toString();
+            return;
+        }
+        // A new text is the whole text.
+        if (role == Qt::DisplayRole)
+            m_Full = QString();
+        QListWidgetItem::setData(role, value);
+    }
+
+    QString m_Full;
+    int m_Kind;
+};
+
+// Draws each kind of line in its colour, and answers the sizes of the lines
+// from a cache.
+//
+// Qt's list view lays every item out again after each new line, asking the
+// delegate for every item's size: measuring each text made a line cost
+// milliseconds once the list held a few thousand, and even reading a size
+// kept in each item touched every item's memory. The sizes are kept in one
+// array by row, kept in step with the model's rows; an entry is measured
+// once, when its item is new or changed, and all are measured again when the
+// list's font or style changes.
+class KyConsoleItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit KyConsoleItemDelegate(QListWidget* list)
+        : QStyledItemDelegate(list), m_List(list), m_Model(list->model())
+    {
+        const QAbstractItemModel* model = m_Model;
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid() && first <= m_Sizes.size())
+                m_Sizes.insert(first, last - first + 1, QSize());
+            else
+                Invalidate();
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid() && last < m_Sizes.size())
+                m_Sizes.remove(first, last - first + 1);
+            else
+                Invalidate();
+        });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
+                    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::FontRole)
+                        && !roles.contains(Qt::DecorationRole) && !roles.contains(Qt::SizeHintRole))
+                        return;
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_Sizes.size(); ++row)
+                        m_Sizes[row] = QSize();
+                });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { Invalidate(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Invalidate(); });
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { Invalidate(); });
+    }
+
+    // Every size is measured again.
+    void Invalidate() { m_Sizes.fill(QSize(), m_Model->rowCount()); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int row = index.row();
+        if (index.model() != m_Model || index.column() != 0)
+            return QStyledItemDelegate::sizeHint(option, index);
+        if (m_Sizes.size() != m_Model->rowCount())
+            m_Sizes.fill(QSize(), m_Model->rowCount());
+        QSize& size = m_Sizes[row];
+        if (!size.isValid())
+            size = QStyledItemDelegate::sizeHint(option, index);
+        return size;
+    }
+
+    // A colour for the kind with a contrast of at least 4.5:1 against the
+    // background: a light tint on a dark background, a dark one on a light
+    // background, moved towards white or black until it is readable.
+    QColor ColorFor(int kind, const QColor& base, const QColor& text) const
+    {
+        if (kind < KyOutputDockPane::CommandLine || kind > KyOutputDockPane::MessageLine)
+            return text;
+        if (!m_Colors.isEmpty() && base.rgb() == m_ColorBase && text.rgb() == m_ColorText)
+            return m_Colors.at(kind);
+        const bool darkBase = Contrast(Qt::white, base) >= Contrast(Qt::black, base);
+        static const char* const dark[] = {"", "#8cc8ff", "#ffd75f", "#a8e6a1", "", "#ffb4a0", "#c8c8c8"};
+        static const char* const light[] = {"", "#0b4f9c", "#7a4e00", "#1e6b1e", "", "#a12c00", "#555555"};
+        QVector<QColor> colors(KyOutputDockPane::MessageLine + 1);
+        for (int each = KyOutputDockPane::CommandLine; each <= KyOutputDockPane::MessageLine; ++each) {
+            QColor color = each == KyOutputDockPane::ResultLine ? text
+                                                                : QColor(QLatin1String(darkBase ? dark[each] : light[each]));
+            const QColor target = darkBase ? QColor(Qt::white) : QColor(Qt::black);
+            for (int step = 0; step < 20 && Contrast(color, base) < 4.6; ++step)
+                color = Mixed(color, target, 0.2);
+            if (Contrast(color, base) < 4.5)
+                color = target;
+            colors[each] = color;
+        }
+        m_Colors = colors;
+        m_ColorBase = base.rgb();
+        m_ColorText = text.rgb();
+        return m_Colors.at(kind);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.model() != m_Model)
+            return;
+        QListWidgetItem* item = m_List->item(index.row());
+        if (item && (item->type() == KyConsoleItem::LineType || item->type() == KyConsoleItem::RemovedNoteType)) {
+            option->palette.setColor(QPalette::Text,
+                                     ColorFor(static_cast<KyConsoleItem*>(item)->m_Kind,
+                                              option->palette.color(QPalette::Base), option->palette.color(QPalette::Text)));
+        }
+    }
+
+private:
+    QListWidget* m_List;
+    // QListWidget's model is its own and never replaced.
+    const QAbstractItemModel* m_Model;
+    mutable QVector<QSize> m_Sizes;
+    mutable QVector<QColor> m_Colors;
+    mutable QRgb m_ColorBase = 0;
+    mutable QRgb m_ColorText = 0;
+};
+
 KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     : QDockWidget(tr("Console"), parent, Qt::WindowFlags()),
       m_Form(new Ui::OutputDockWidget),
+      m_Window(parent),
+      m_Delegate(nullptr),
       m_Prompts(),
       m_LoopId(0),
-      m_TypedAhead(),
       m_InputDepth(0),
-      m_ScrollPending(false)
+      m_ScrollPending(false),
+      m_MaximumLines(DefaultMaximumLines),
+      m_RemovedLines(0),
+      m_HistoryIndex(0),
+      m_FullLineTold(false),
+      m_Completer(nullptr),
+      m_CopyAction(nullptr),
+      m_SelectAllAction(nullptr),
+      m_SaveAction(nullptr),
+      m_ClearAction(nullptr),
+      m_FocusAction(nullptr)
 {
     // The form renames the dock to "Output".
     m_Form->setupUi(this);
     connect(m_Form->lineEdit, SIGNAL(returnPressed()), this, SLOT(InputCommand()));
     connect(m_Form->execCommand, SIGNAL(pressed()), this, SLOT(InputCommand()));
+
+    QListWidget* list = m_Form->listWidget;
+    QLineEdit* edit = m_Form->lineEdit;
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_Delegate = new KyConsoleItemDelegate(list);
+    list->setItemDelegate(m_Delegate);
+    list->installEventFilter(this);
+    edit->installEventFilter(this);
+
+    // Text pasted beyond the line edit's limit is dropped by the line edit
+    // without a word: say so at once, and refuse such a line (InputCommand).
+    edit->setMaxLength(MaximumInputLength);
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.length() < m_Form->lineEdit->maxLength()) {
+            m_FullLineTold = false;
+            return;
+        }
+        if (m_FullLineTold)
+            return;
+        m_FullLineTold = true;
+        AppendLine(MessageLine, tr("The input line is full: it takes %1 characters, and text beyond that was not taken.")
+                                    .arg(QLocale().toString(m_Form->lineEdit->maxLength())));
+        ScrollToBottom();
+    });
+
+    m_Completer = new QCompleter(this);
+    m_Completer->setModel(new QStringListModel(m_Completer));
+    m_Completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_Completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_Completer->setWidget(edit);
+    connect(m_Completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& line) {
+        m_Form->lineEdit->setText(line);
+    });
+
+    // The list's context menu.
+    auto addListAction = [&](const QString& text, const QString& name, const QKeySequence& keys) {
+        auto* action = new QAction(text, list);
+        action->setObjectName(name);
+        if (!keys.isEmpty()) {
+            // Shown in the menu; the keys themselves are handled by the list
+            // (eventFilter), so that a window shortcut cannot take them.
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        list->addAction(action);
+        return action;
+    };
+    auto addSeparator = [&] {
+        auto* separator = new QAction(list);
+        separator->setSeparator(true);
+        list->addAction(separator);
+    };
+    m_CopyAction = addListAction(tr("Copy"), QStringLiteral("copyAction"), QKeySequence::Copy);
+    m_SelectAllAction = addListAction(tr("Select All"), QStringLiteral("selectAllAction"), QKeySequence::SelectAll);
+    addSeparator();
+    m_SaveAction = addListAction(tr("Save Output As…"), QStringLiteral("saveOutputAction"), QKeySequence());
+    addSeparator();
+    m_ClearAction = addListAction(tr("Clear"), QStringLiteral("clearAction"), QKeySequence());
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_CopyAction, &QAction::triggered, this, [this] { CopySelection(); });
+    connect(m_SelectAllAction, &QAction::triggered, list, &QListWidget::selectAll);
+    connect(m_SaveAction, &QAction::triggered, this, [this] { SaveOutputAs(); });
+    connect(m_ClearAction, &QAction::triggered, this, [this] { ClearList(); });
+
+    // From anywhere in the window (and in the dock when it floats).
+    m_FocusAction = new QAction(tr("Go to Console"), this);
+    m_FocusAction->setObjectName(QStringLiteral("focusConsoleAction"));
+    m_FocusAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+O"), QKeySequence::PortableText));
+    m_FocusAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_FocusAction);
+    if (parent)
+        parent->addAction(m_FocusAction);
+    connect(m_FocusAction, &QAction::triggered, this, [this] { FocusInputLine(); });
+
+    LoadHistory();
 }
 
 KyOutputDockPane::~KyOutputDockPane()
@@ -48,6 +343,7 @@ KyOutputDockPane::~KyOutputDockPane()
     // out of the widget tree, until control is back in the event loop.
     if (m_InputDepth > 0) {
         QLineEdit* edit = m_Form->lineEdit;
+        edit->removeEventFilter(this);
         edit->hide();
         edit->setParent(nullptr);
         edit->deleteLater();
@@ -57,15 +353,31 @@ KyOutputDockPane::~KyOutputDockPane()
 
 void KyOutputDockPane::InputCommand()
 {
+    QLineEdit* edit = m_Form->lineEdit;
     // Not trimmed: a line of blanks is a line.
-    if (m_Form->lineEdit->text().length() == 0)
+    if (edit->text().length() == 0)
         return;
-    const QString text = m_Form->lineEdit->text();
-    m_Form->lineEdit->setText(QString());
+    // Return in the completion pop-up chooses a completion; it does not
+    // enter the line (the pop-up hands the key to the line edit as well).
+    if (m_Completer->popup()->isVisible())
+        return;
+    if (edit->text().length() >= edit->maxLength()) {
+        // The line edit drops whatever goes beyond its limit, so this line
+        // may not be what was typed or pasted: it is neither run nor taken
+        // as an answer, and stays in the input line.
+        AppendLine(MessageLine, tr("The line was not run: it reached the input limit of %1 characters and may have "
+                                   "been cut.")
+                                    .arg(QLocale().toString(edit->maxLength())));
+        ScrollToBottom();
+        return;
+    }
+    const QString text = edit->text();
+    edit->setText(QString());
+    AddToHistory(text);
 
     if (text == QLatin1String("clear")) {
         // A pending prompt stays pending.
-        m_Form->listWidget->clear();
+        ClearList();
         return;
     }
 
@@ -78,28 +390,24 @@ void KyOutputDockPane::InputCommand()
         return;
     --m_InputDepth;
     if (!result.isEmpty())
-        m_Form->listWidget->addItem(result);
-    TrimList();
+        AppendLine(ResultLine, result);
     ScrollToBottom();
 }
 
 QString KyOutputDockPane::ProcessCommand(const QString& line)
 {
     if (!m_Prompts.isEmpty()) {
+        // Also when an answer was given and not yet collected: the later
+        // line replaces it, so the last answer typed is the one delivered,
+        // and the wait is asked again to end.
         Prompt& prompt = m_Prompts.last();
-        if (prompt.answered) {
-            // The answer is given but not yet collected: this line belongs to
-            // whatever comes after, and is handled once the answer is collected.
-            m_TypedAhead << line;
-            return QString();
-        }
-        m_Form->listWidget->addItem(QStringLiteral("       ") + line);
+        AppendLine(AnswerLine, QStringLiteral("       ") + line);
         prompt.answer = line;
         prompt.answered = true;
         // GetInput leaves prompt mode when the answer is collected.
         API::GlobalInstance::application.ExitEventLoop(static_cast<int>(prompt.loopId), true);
     } else {
-        m_Form->listWidget->addItem(QStringLiteral(">> ") + line);
+        AppendLine(CommandLine, QStringLiteral(">> ") + line);
         // Guarded: the command may destroy the window.
         QPointer<KyMainWindow> window = KyMainWindow::Instance();
         if (window && !window->ExecuteCommand(line, QString()) && window)
@@ -111,8 +419,7 @@ QString KyOutputDockPane::ProcessCommand(const QString& line)
 void KyOutputDockPane::WantInput(const QString& prompt, int option, long loopId)
 {
     (void)option;
-    m_Form->listWidget->addItem(QStringLiteral("---> ") + prompt);
-    TrimList();
+    AppendLine(PromptLine, QStringLiteral("---> ") + prompt);
     // A repeated id replaces its earlier prompt; any other prompt nests.
     for (int index = 0; index < m_Prompts.size(); ++index) {
         if (m_Prompts[index].loopId == loopId) {
@@ -135,28 +442,14 @@ QString KyOutputDockPane::GetInput()
             answer.swap(prompt.answer);
     }
     ShowCurrentPrompt();
-    if (!m_TypedAhead.isEmpty())
-        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
     return answer;
 }
 
-void KyOutputDockPane::ProcessTypedAhead()
+void KyOutputDockPane::OnDebugWarning(const QString& text)
 {
-    // One line per pass, each as if it had just been entered: it answers the
-    // prompt that now waits, or is executed.
-    if (m_TypedAhead.isEmpty() || (!m_Prompts.isEmpty() && m_Prompts.last().answered))
-        return;
-    const QString line = m_TypedAhead.takeFirst();
-    QPointer<KyOutputDockPane> self(this);
-    const QString result = ProcessCommand(line);
-    if (!self)
-        return;
-    if (!result.isEmpty())
-        m_Form->listWidget->addItem(result);
-    TrimList();
+    // One item, line breaks and all.
+    AppendLine(WarningLine, text);
     ScrollToBottom();
-    if (!m_TypedAhead.isEmpty())
-        QTimer::singleShot(0, this, &KyOutputDockPane::ProcessTypedAhead);
 }
 
 void KyOutputDockPane::ShowCurrentPrompt()
@@ -170,11 +463,44 @@ void KyOutputDockPane::ShowCurrentPrompt()
     }
 }
 
+void KyOutputDockPane::AppendLine(LineKind kind, const QString& text)
+{
+    // A very long text would make every later layout of the list slow and
+    // fill the view: it is shown shortened, at a character boundary, with a
+    // note of how much is hidden. The item keeps the whole text.
+    int end = std::min(static_cast<int>(text.size()), static_cast<int>(MaximumShownLength));
+    int breaks = 0;
+    for (int index = 0; index < end; ++index) {
+        if (text.at(index) == QLatin1Char('\n') && ++breaks == MaximumShownLines) {
+            end = index;
+            break;
+        }
+    }
+    QListWidget* list = m_Form->listWidget;
+    KyConsoleItem* item = nullptr;
+    if (end < text.size()) {
+        if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+            --end;
+        const int hidden = text.size() - end;
+        QString shown = text.left(end);
+        if (!shown.endsWith(QLatin1Char('\n')))
+            shown += QLatin1Char('\n');
+        shown += hidden == 1 ? tr("… 1 more character not shown; Copy and Save keep the whole text")
+                             : tr("… %1 more characters not shown; Copy and Save keep the whole text")
+                                   .arg(QLocale().toString(hidden));
+        item = new KyConsoleItem(shown, text, kind);
+    } else {
+        item = new KyConsoleItem(text, QString(), kind);
+    }
+    list->insertItem(list->count(), item);
+    TrimList();
+}
+
 void KyOutputDockPane::ScrollToBottom()
 {
-    // Scrolling lays out every item of the list again (each one's text is
-    // measured), so a scroll per line makes a burst of lines cost the square
-    // of the list's length. A short list scrolls at once; a longer one is
+    // Scrolling lays the list out at once (instead of once per event loop
+    // pass), so a scroll per line makes a burst of lines cost the square of
+    // the list's length. A short list scrolls at once; a longer one is
     // scrolled once, for all lines added meanwhile, when control is back in
     // the event loop.
     QListWidget* list = m_Form->listWidget;
@@ -191,22 +517,332 @@ void KyOutputDockPane::ScrollToBottom()
     });
 }
 
-void KyOutputDockPane::TrimList()
+void KyOutputDockPane::SetMaximumLines(int lines)
 {
-    // A console left running all day must not grow without bound; only the
-    // list is trimmed, never the line being typed.
-    QListWidget* list = m_Form->listWidget;
-    const int excess = list->count() - MaxLines;
-    for (int index = 0; index < excess; ++index)
-        delete list->takeItem(0);
+    m_MaximumLines = lines;
+    TrimList();
 }
 
-void KyOutputDockPane::OnDebugWarning(const QString& text)
+void KyOutputDockPane::TrimList()
 {
-    // One item, line breaks and all.
-    m_Form->listWidget->insertItems(m_Form->listWidget->count(), QStringList(text));
-    TrimList();
-    ScrollToBottom();
+    // A console left running for days keeps the newest lines; the first
+    // item then says how many earlier ones went. Only the list is trimmed,
+    // never the line being typed.
+    if (m_MaximumLines <= 0)
+        return;
+    QListWidget* list = m_Form->listWidget;
+    const bool hasNote = list->count() > 0 && list->item(0)->type() == KyConsoleItem::RemovedNoteType;
+    const int excess = list->count() - (hasNote ? 1 : 0) - m_MaximumLines;
+    if (excess <= 0)
+        return;
+    if (!hasNote)
+        list->insertItem(0, new KyConsoleItem(QString(), QString(), MessageLine, KyConsoleItem::RemovedNoteType));
+    for (int index = 0; index < excess; ++index)
+        delete list->takeItem(1);
+    m_RemovedLines += excess;
+    list->item(0)->setText(m_RemovedLines == 1
+                               ? tr("… 1 earlier line removed")
+                               : tr("… %1 earlier lines removed").arg(QLocale().toString(m_RemovedLines)));
+}
+
+void KyOutputDockPane::ClearList()
+{
+    m_Form->listWidget->clear();
+    m_RemovedLines = 0;
+}
+
+bool KyOutputDockPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Form->lineEdit) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The line's own keys win over any shortcut of the window (a
+            // command file may give a command the shortcut Return).
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (IsLineKey(key, !m_Form->lineEdit->text().isEmpty())) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            return LineKeyPress(static_cast<QKeyEvent*>(event));
+        }
+    } else if (watched == m_Form->listWidget) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+                CopySelection();
+                return true;
+            }
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            m_Delegate->Invalidate();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+bool KyOutputDockPane::IsLineKey(const QKeyEvent* event, bool hasText)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    case Qt::Key_Tab:
+        return hasText;
+    default:
+        return false;
+    }
+}
+
+bool KyOutputDockPane::LineKeyPress(QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        HistoryStep(-1);
+        return true;
+    case Qt::Key_Down:
+        HistoryStep(1);
+        return true;
+    case Qt::Key_Tab:
+        // On an empty line Tab moves the focus, as everywhere else.
+        if (m_Form->lineEdit->text().isEmpty())
+            return false;
+        Complete();
+        return true;
+    case Qt::Key_Escape:
+        if (m_LoopId != 0)
+            CancelPrompt();
+        else
+            m_Form->lineEdit->clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KyOutputDockPane::AddToHistory(const QString& line)
+{
+    m_HistoryIndex = m_History.size();
+    m_Unfinished.clear();
+    if (line.size() > MaximumHistoryLineLength || (!m_History.isEmpty() && m_History.last() == line))
+        return;
+    m_History << line;
+    while (m_History.size() > MaximumHistory)
+        m_History.removeFirst();
+    m_HistoryIndex = m_History.size();
+    SaveHistory();
+}
+
+void KyOutputDockPane::LoadHistory()
+{
+    if (!HasSettings())
+        return;
+    QSettings settings;
+    m_History = settings.value(QLatin1String(HistoryKey)).toStringList();
+    while (m_History.size() > MaximumHistory)
+        m_History.removeFirst();
+    m_HistoryIndex = m_History.size();
+}
+
+void KyOutputDockPane::SaveHistory() const
+{
+    if (!HasSettings())
+        return;
+    QSettings settings;
+    settings.setValue(QLatin1String(HistoryKey), m_History);
+}
+
+void KyOutputDockPane::HistoryStep(int direction)
+{
+    QLineEdit* edit = m_Form->lineEdit;
+    if (m_HistoryIndex > m_History.size())
+        m_HistoryIndex = m_History.size();
+    if (direction < 0) {
+        if (m_HistoryIndex == 0)
+            return;
+        if (m_HistoryIndex == m_History.size())
+            m_Unfinished = edit->text();
+        --m_HistoryIndex;
+        edit->setText(m_History.at(m_HistoryIndex));
+    } else {
+        if (m_HistoryIndex >= m_History.size())
+            return;
+        ++m_HistoryIndex;
+        edit->setText(m_HistoryIndex == m_History.size() ? m_Unfinished : m_History.at(m_HistoryIndex));
+    }
+}
+
+QStringList KyOutputDockPane::CommandIds() const
+{
+    QStringList ids{QStringLiteral("Open"), QStringLiteral("New"),  QStringLiteral("Save"),
+                    QStringLiteral("SaveAs"), QStringLiteral("Undo"), QStringLiteral("Redo"),
+                    QStringLiteral("About"), QStringLiteral("Quit"), QStringLiteral("Start"),
+                    QStringLiteral("OnlineExchange")};
+    // The command file's actions are the window's own children.
+    if (m_Window) {
+        for (const KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString id = action->GetCommandId();
+            if (!id.isEmpty() && id != QLatin1String("-"))
+                ids << id;
+        }
+    }
+    ids.sort();
+    ids.removeDuplicates();
+    return ids;
+}
+
+void KyOutputDockPane::Complete()
+{
+    // The word before the cursor is completed from the command ids; the
+    // whole line before the cursor from the history (newest first).
+    QLineEdit* edit = m_Form->lineEdit;
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const QString before = text.left(cursor);
+    const QString rest = text.mid(cursor);
+    int wordStart = cursor;
+    while (wordStart > 0 && !before.at(wordStart - 1).isSpace())
+        --wordStart;
+    const QString word = before.mid(wordStart);
+
+    QStringList lines;
+    if (!word.isEmpty()) {
+        for (const QString& id : CommandIds()) {
+            if (id.startsWith(word, Qt::CaseInsensitive))
+                lines << before.left(wordStart) + id + rest;
+        }
+    }
+    if (!before.isEmpty() && rest.isEmpty()) {
+        for (int index = m_History.size() - 1; index >= 0; --index) {
+            if (m_History.at(index).startsWith(before, Qt::CaseInsensitive))
+                lines << m_History.at(index);
+        }
+    }
+    lines.removeDuplicates();
+    lines.removeAll(text);
+    if (lines.isEmpty()) {
+        // Nothing to add: a line that is already complete stays as it is.
+        return;
+    }
+    if (lines.size() == 1) {
+        edit->setText(lines.first());
+        edit->setCursorPosition(lines.first().size() - rest.size());
+        return;
+    }
+    // Several: extend to what they all begin with, and offer them.
+    if (rest.isEmpty()) {
+        QString common = lines.first();
+        for (const QString& line : lines) {
+            int same = 0;
+            while (same < common.size() && same < line.size() && common.at(same) == line.at(same))
+                ++same;
+            common.truncate(same);
+        }
+        if (common.size() > text.size() && common.startsWith(text))
+            edit->setText(common);
+    }
+    static_cast<QStringListModel*>(m_Completer->model())->setStringList(lines);
+    m_Completer->complete();
+}
+
+void KyOutputDockPane::CancelPrompt()
+{
+    // The innermost wait ends without an answer (the platform's exit code 0:
+    // its command gives up); collecting it shows the prompt before it, or
+    // the idle label.
+    if (m_Prompts.isEmpty())
+        return;
+    Prompt& prompt = m_Prompts.last();
+    prompt.answered = true;
+    prompt.answer.clear();
+    API::GlobalInstance::application.ExitEventLoop(static_cast<int>(prompt.loopId), false);
+}
+
+QString KyOutputDockPane::SelectedText() const
+{
+    // In list order whatever the order of selection; by row, since looking
+    // an item's row up is linear in the list's length.
+    QListWidget* list = m_Form->listWidget;
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList texts;
+    for (int row : rows) {
+        if (QListWidgetItem* item = list->item(row))
+            texts << item->data(FullTextRole).toString();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+void KyOutputDockPane::CopySelection() const
+{
+    const QString text = SelectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+bool KyOutputDockPane::SaveOutput(const QString& fileName)
+{
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    QListWidget* list = m_Form->listWidget;
+    for (int row = 0; written && row < list->count(); ++row) {
+        QByteArray line = list->item(row)->data(FullTextRole).toString().toUtf8();
+        line += '\n';
+        written = file.write(line) == line.size();
+    }
+    if (written)
+        written = file.commit();
+    if (!written) {
+        AppendLine(MessageLine, tr("Could not save the output to %1: %2")
+                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        ScrollToBottom();
+    }
+    return written;
+}
+
+void KyOutputDockPane::SaveOutputAs()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Output As"), QString(),
+                                                          tr("Text files (*.txt);;All files (*)"));
+    if (!fileName.isEmpty())
+        SaveOutput(fileName);
+}
+
+QColor KyOutputDockPane::LineColor(LineKind kind) const
+{
+    const QPalette palette = m_Form->listWidget->palette();
+    return m_Delegate->ColorFor(kind, palette.color(QPalette::Base), palette.color(QPalette::Text));
+}
+
+void KyOutputDockPane::FocusInputLine()
+{
+    if (!isVisible())
+        show();
+    raise();
+    if (isFloating())
+        activateWindow();
+    m_Form->lineEdit->setFocus(Qt::ShortcutFocusReason);
 }
 
 } // namespace QtUi

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QDockWidget>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+class QAction;
+class QCompleter;
+class QKeyEvent;
+class QListWidgetItem;
 
 namespace Ui {
 class OutputDockWidget;
@@ -12,6 +19,7 @@ class OutputDockWidget;
 namespace Tarvo {
 namespace QtUi {
 
+class KyConsoleItemDelegate;
 class KyMainWindow;
 
 // The main window's console: a list of echoed commands, prompts and warnings
@@ -19,19 +27,61 @@ class KyMainWindow;
 // that answer; any other line is executed through the main window.
 //
 // Prompts nest: a prompt raised while another waits is answered first, and
-// collecting its answer brings the earlier prompt back. A line typed after an
-// answer but before the platform has collected it is kept and handled once the
-// answer is collected, so that nothing typed is lost or taken twice.
+// collecting its answer brings the earlier prompt back. Every line is echoed
+// the moment it is entered. A line entered after an answer but before the
+// platform has collected it replaces that answer (and asks again to end the
+// same wait): the last answer typed is the one delivered.
+//
+// Keys of the input line (the window's shortcuts never take them):
+//   Return, Enter  enter the line
+//   Up, Down       walk the lines entered before, newest first; the line
+//                  being typed comes back after Down past the newest
+//   Tab            completes the word before the cursor from the window's
+//                  command ids and the history (a pop-up when several match);
+//                  on an empty line Tab moves the focus as usual
+//   Escape         ends a waiting prompt without an answer (exit code 0);
+//                  while idle, clears the line
+// Ctrl+Shift+O puts the focus into the input line from anywhere in the window.
+//
+// Each item carries its kind (LineKindRole) and, when its shown text is
+// shortened, its whole text (FullTextRole); Copy and Save use the whole text.
 class KyOutputDockPane : public QDockWidget
 {
     Q_OBJECT
+    // How many lines the list keeps; the oldest go first beyond it, and the
+    // first item then says how many were removed. 0 or less keeps every line.
+    Q_PROPERTY(int maximumLines READ MaximumLines WRITE SetMaximumLines)
 
 public:
-    // The list keeps at most this many lines; the oldest go first.
-    static const int MaxLines = 5000;
+    enum LineKind {
+        CommandLine = 1,  // an executed line, ">> " + line
+        PromptLine,       // "---> " + prompt
+        AnswerLine,       // seven blanks + answer
+        ResultLine,       // a text that ProcessCommand returned
+        WarningLine,      // a platform warning
+        MessageLine       // the console's own notes (removed lines, refused input, save errors)
+    };
+    // Item data roles: the LineKind (int) and the item's whole text.
+    static constexpr int LineKindRole = Qt::UserRole + 1;
+    static constexpr int FullTextRole = Qt::UserRole + 2;
+
+    // The default of maximumLines.
+    static constexpr int DefaultMaximumLines = 200000;
+    // A line is shown with at most this many characters and this many text
+    // lines; the rest is replaced by a note of how much is hidden.
+    static constexpr int MaximumShownLength = 2000;
+    static constexpr int MaximumShownLines = 50;
+    // The input line takes at most this many characters. A line that reaches
+    // the limit may have been cut (pasted text beyond it is dropped by the
+    // line edit), so it is refused with a message instead of being run.
+    static constexpr int MaximumInputLength = 1 << 20;
+    // The history keeps this many lines; lines longer than
+    // MaximumHistoryLineLength are not kept.
+    static constexpr int MaximumHistory = 500;
+    static constexpr int MaximumHistoryLineLength = 4096;
     // Up to this many lines the list scrolls at once; a longer list is
     // scrolled once per event loop pass (see ScrollToBottom).
-    static const int ImmediateScrollLines = 200;
+    static constexpr int ImmediateScrollLines = 200;
 
     explicit KyOutputDockPane(KyMainWindow* parent);
     ~KyOutputDockPane() override;
@@ -53,14 +103,42 @@ public:
     // How many prompts wait for their answer to be collected (nested prompts count each).
     int GetPromptDepth() const { return m_Prompts.size(); }
 
+    int MaximumLines() const { return m_MaximumLines; }
+    void SetMaximumLines(int lines);
+    // How many lines the bound has removed since the list was last cleared.
+    qint64 GetRemovedLines() const { return m_RemovedLines; }
+
+    // The lines entered before, oldest first.
+    const QStringList& GetHistory() const { return m_History; }
+    // The command ids Tab completes: the window's command file records and
+    // the built-in ids, sorted.
+    QStringList CommandIds() const;
+    // The pop-up that shows several completions.
+    QCompleter* GetCompleter() const { return m_Completer; }
+
+    // The context menu's actions (also the list widget's actions).
+    QAction* GetCopyAction() const { return m_CopyAction; }
+    QAction* GetSelectAllAction() const { return m_SelectAllAction; }
+    QAction* GetSaveAction() const { return m_SaveAction; }
+    QAction* GetClearAction() const { return m_ClearAction; }
+    // The window action whose shortcut focuses the input line.
+    QAction* GetFocusAction() const { return m_FocusAction; }
+
+    // The whole texts of the selected lines, in list order, one per line.
+    QString SelectedText() const;
+    // Writes every line (whole texts) as UTF-8 text; on failure tells why in
+    // the console and returns false.
+    bool SaveOutput(const QString& fileName);
+    // The colour a line of that kind is drawn in on the list's background.
+    QColor LineColor(LineKind kind) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void InputCommand();
 
 private:
-    // Handles the lines typed while an answer waited to be collected.
-    void ProcessTypedAhead();
-    // Scrolls the list to its last line.
-    void ScrollToBottom();
     struct Prompt
     {
         long loopId;
@@ -69,21 +147,56 @@ private:
         bool answered;
     };
 
+    // Appends one line of that kind (shortened for display if it is long).
+    void AppendLine(LineKind kind, const QString& text);
     // Shows the innermost waiting prompt, or the idle state.
     void ShowCurrentPrompt();
-    // Drops the oldest lines beyond MaxLines.
+    // Scrolls the list to its last line.
+    void ScrollToBottom();
+    // Drops the oldest lines beyond the bound and updates the note that counts them.
     void TrimList();
+    // Empties the list (the "clear" line and the context menu's Clear).
+    void ClearList();
+
+    bool LineKeyPress(QKeyEvent* event);
+    static bool IsLineKey(const QKeyEvent* event, bool hasText);
+    void AddToHistory(const QString& line);
+    void LoadHistory();
+    void SaveHistory() const;
+    void HistoryStep(int direction);
+    void Complete();
+    void CancelPrompt();
+    void CopySelection() const;
+    void SaveOutputAs();
+    void FocusInputLine();
 
     Ui::OutputDockWidget* m_Form;
+    QPointer<KyMainWindow> m_Window;
+    KyConsoleItemDelegate* m_Delegate;
     // Waiting prompts, innermost last. The answer of the innermost one is
     // what GetInput hands over; m_LoopId is its loop id (0 when none waits).
     QVector<Prompt> m_Prompts;
     long m_LoopId;
-    QStringList m_TypedAhead;
     // How many InputCommand calls are running (a command can prompt, and
     // lines typed meanwhile run nested).
     int m_InputDepth;
     bool m_ScrollPending;
+    int m_MaximumLines;
+    qint64 m_RemovedLines;
+    // The item that counts the removed lines (the first one), or null.
+    QListWidgetItem* m_RemovedNote;
+    QStringList m_History;
+    // Where Up and Down are in the history; m_History.size() when not walking it.
+    int m_HistoryIndex;
+    QString m_Unfinished;
+    bool m_FullLineTold;
+    QCompleter* m_Completer;
+    int m_CompletionStart;
+    QAction* m_CopyAction;
+    QAction* m_SelectAllAction;
+    QAction* m_SaveAction;
+    QAction* m_ClearAction;
+    QAction* m_FocusAction;
 };
 
 } // namespace QtUi

@@ -83,7 +83,7 @@ private slots:
     void typedAnswerReachesThePlatform_data();
     void typedAnswerReachesThePlatform();
     void clearWhilePrompting();
-    void laterLineBeforeCollectionIsKeptForAfterwards();
+    void laterLineBeforeCollectionReplacesTheAnswer();
     void menuCommandEndsTheWait();
     void nestedPrompts();
     void platformCommandPrompts_data();
@@ -179,26 +179,32 @@ void TestPrompt::clearWhilePrompting()
 }
 
 // A line entered after the answer, before the platform has collected it, is
-// not taken as a second answer (which would lose the first): it is handled
-// once the answer is collected, here as a command since no prompt waits.
-void TestPrompt::laterLineBeforeCollectionIsKeptForAfterwards()
+// echoed at once as an answer and replaces the earlier one: the last answer
+// typed is delivered, the wait is asked again to end, and nothing runs later.
+void TestPrompt::laterLineBeforeCollectionReplacesTheAnswer()
 {
     RecordingWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
     KyOutputDockPane* pane = window.GetOutputPane();
     Watchdog watchdog;
+    QStringList itemsAfterTyping;
     QTimer::singleShot(0, [&] {
         Type(pane, QStringLiteral("first"));
         Type(pane, QStringLiteral("Undo"));
+        itemsAfterTyping = Items(pane->GetForm()->listWidget);
     });
     const std::string result = Probe::TriggerGetInput("Name?", 0);
     QVERIFY(!watchdog.fired);
-    QCOMPARE(result, std::string("first"));
-    QCOMPARE(ApplicationCalls().count(QStringLiteral("ExitEventLoop")), 1);
+    QCOMPARE(result, std::string("Undo"));
+    QCOMPARE(itemsAfterTyping, (QStringList{"---> Name?", "       first", "       Undo"}));
+    QCOMPARE(ApplicationCalls().count(QStringLiteral("ExitEventLoop")), 2);
+    // Nothing is left to run afterwards.
+    QTest::qWait(50);
     QVERIFY(window.commands.isEmpty());
-    QTRY_COMPARE(window.commands, QStringList{QStringLiteral("Undo|")});
-    QCOMPARE(window.handlers, QStringList{QStringLiteral("OnUndo")});
-    QCOMPARE(Items(pane->GetForm()->listWidget), (QStringList{"---> Name?", "       first", ">> Undo"}));
+    QVERIFY(window.handlers.isEmpty());
+    QCOMPARE(Items(pane->GetForm()->listWidget), itemsAfterTyping);
+    QCOMPARE(pane->GetLoopId(), 0L);
+    QCOMPARE(pane->GetForm()->label->text(), QStringLiteral("Input:"));
 }
 
 // A menu command given while the console prompts ends the wait with an

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -330,24 +331,31 @@ void TestFaults::quitWhilePromptWaits()
 
 void TestFaults::secondPromptWhileOneWaits_data()
 {
-    // Lines typed once the inner prompt shows; "|" separates steps that run
-    // one event loop pass apart. Then the expected answers.
+    // Lines typed once the inner prompt shows (all in one pass when typeAhead,
+    // else one per pass), then lines typed one per pass afterwards. Then the
+    // expected answers.
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("typeAhead");
+    QTest::addColumn<QStringList>("later");
     QTest::addColumn<QString>("innerAnswer");
     QTest::addColumn<QString>("outerAnswer");
     QTest::addColumn<QStringList>("commands");
 
-    QTest::newRow("inner then outer") << QStringList{"in", "out"} << false << "in" << "out" << QStringList{};
-    QTest::newRow("both typed before either is collected")
-        << QStringList{"in", "out"} << true << "in" << "out" << QStringList{};
-    QTest::newRow("three typed, the third is a command")
-        << QStringList{"in", "out", "Undo"} << true << "in" << "out" << QStringList{"Undo"};
-    QTest::newRow("clear keeps both prompts") << QStringList{"clear", "in", "clear", "out"} << false << "in"
-                                              << "out" << QStringList{};
-    QTest::newRow("menu command ends both") << QStringList{"#Redo"} << false << "" << "" << QStringList{"Redo"};
+    QTest::newRow("inner then outer") << QStringList{"in", "out"} << false << QStringList{} << "in" << "out"
+                                      << QStringList{};
+    // A line typed after an answer, before the platform collects it, replaces
+    // that answer: the last one typed is delivered.
+    QTest::newRow("both typed before the inner is collected")
+        << QStringList{"in", "out"} << true << QStringList{"after"} << "out" << "after" << QStringList{};
+    QTest::newRow("three typed before the inner is collected, then a command")
+        << QStringList{"in", "out", "Undo"} << true << QStringList{"outer", "Redo"} << "Undo" << "outer"
+        << QStringList{"Redo"};
+    QTest::newRow("clear keeps both prompts") << QStringList{"clear", "in", "clear", "out"} << false << QStringList{}
+                                              << "in" << "out" << QStringList{};
+    QTest::newRow("menu command ends both") << QStringList{"#Redo"} << false << QStringList{} << "" << ""
+                                            << QStringList{"Redo"};
     QTest::newRow("inner answered, menu command ends the outer")
-        << QStringList{"in", "#Redo"} << false << "in" << "" << QStringList{"Redo"};
+        << QStringList{"in", "#Redo"} << false << QStringList{} << "in" << "" << QStringList{"Redo"};
 }
 
 // A prompt raised while another waits: the newer one is answered first, then
@@ -356,6 +364,7 @@ void TestFaults::secondPromptWhileOneWaits()
 {
     QFETCH(QStringList, lines);
     QFETCH(bool, typeAhead);
+    QFETCH(QStringList, later);
     QFETCH(QString, innerAnswer);
     QFETCH(QString, outerAnswer);
     QFETCH(QStringList, commands);
@@ -395,6 +404,8 @@ void TestFaults::secondPromptWhileOneWaits()
             if (typeAhead) {
                 for (const QString& line : lines)
                     enter(line);
+                for (int index = 0; index < later.size(); ++index)
+                    QTimer::singleShot(50 * (index + 1), [&, index] { enter(later.at(index)); });
             } else {
                 // One line per pass, each after the previous one was handled.
                 for (int index = 0; index < lines.size(); ++index)
@@ -417,7 +428,7 @@ void TestFaults::secondPromptWhileOneWaits()
     if (lines.contains(QStringLiteral("clear")))
         return;
     const QStringList items = Items(pane->GetForm()->listWidget);
-    for (const QString& line : lines) {
+    for (const QString& line : lines + later) {
         if (line.startsWith(QLatin1Char('#')) || line == QLatin1String("clear"))
             continue;
         int seen = items.count(QStringLiteral("       ") + line) + items.count(QStringLiteral(">> ") + line);
@@ -522,9 +533,10 @@ void TestFaults::viewClosedWhileItsShapePromptWaits()
     QVERIFY2(items.last().contains(QStringLiteral("cancelled")), qPrintable(items.join(QLatin1Char('/'))));
 }
 
-// 100,000 lines of commands, answers and warnings: the list stays bounded,
-// shows the newest lines, never touches the line being typed, and the console
-// still executes and answers afterwards.
+// 100,000 lines of commands, answers and warnings: the list keeps every one
+// of them, shows the newest, never touches the line being typed, and the
+// console still executes and answers afterwards. A lower bound set by the
+// application removes the oldest lines and says how many went.
 void TestFaults::longConsoleSession()
 {
     MdiWindow mdi;
@@ -545,11 +557,13 @@ void TestFaults::longConsoleSession()
         } else {
             Probe::TriggerDebugWarning("warning " + std::to_string(index));
         }
-        QVERIFY(list->count() <= KyOutputDockPane::MaxLines);
         if (index % 1000 != 0)
             QCOMPARE(edit->text(), QStringLiteral("Box"));
     }
-    QCOMPARE(list->count(), KyOutputDockPane::MaxLines);
+    // Every line is there: the echo of the first command is the first item.
+    QVERIFY(list->count() >= lines);
+    QCOMPARE(pane->GetRemovedLines(), qint64(0));
+    QCOMPARE(list->item(0)->text(), QStringLiteral(">> 0 + 1"));
     QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("warning 99999"));
     QCOMPARE(edit->text(), QStringLiteral("Box"));
     QCOMPARE(edit->cursorPosition(), 2);
@@ -562,9 +576,17 @@ void TestFaults::longConsoleSession()
     QTimer::singleShot(0, [&] { Type(pane, QStringLiteral("3")); });
     QCOMPARE(Probe::TriggerGetInput("Radius?", 0), std::string("3"));
     QVERIFY(!watchdog.fired);
-    QCOMPARE(list->count(), KyOutputDockPane::MaxLines);
     QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("       3"));
     QCOMPARE(list->item(list->count() - 2)->text(), QStringLiteral("---> Radius?"));
+
+    // The application lowers the bound: the oldest lines go, the first item counts them.
+    const int before = list->count();
+    pane->setProperty("maximumLines", 5000);
+    QCOMPARE(list->count(), 5001);
+    QCOMPARE(pane->GetRemovedLines(), qint64(before - 5000));
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("\u2026 %1 earlier lines removed").arg(QLocale().toString(before - 5000)));
+    QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("       3"));
     Type(pane, QStringLiteral("clear"));
     QCOMPARE(list->count(), 0);
 }

@@ -1,12 +1,16 @@
 // A long randomized session on the multi-document window with the demo's
 // command file: menu and toolbar actions, view toolbar buttons, console lines,
-// platform prompts (answered, typed ahead, or cut short by a command), new and
+// platform prompts (answered, answered again before the answer is collected,
+// or cut short by a command), new and
 // closed tabs, tab switches, mouse, wheel and keys on views, test-case runs,
 // wait cursors, warnings and position reports. After every step it checks
 // that no nested loop is left unreachable, that the console's prompt state
 // matches the waits that run, that the active view is the current tab's, that
-// the override cursor matches the live wait cursors, and that every line
-// typed is delivered exactly once (as an answer or as a command).
+// the override cursor matches the live wait cursors, that every line typed is
+// echoed the moment it is typed, and that every line typed is delivered
+// exactly once (as an answer or as a command) unless a later line replaced it
+// as the answer before the platform collected it: nothing typed runs later
+// unseen.
 //
 // The seed is printed; VELMORA_SESSION_SEED=<n> replays a session,
 // VELMORA_SESSION_SEED=random runs one with a new seed, and
@@ -114,6 +118,8 @@ public:
         for (KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
             if (IsActionPlaced(action))
                 m_Actions << action;
+        connect(m_Pane->GetForm()->listWidget->model(), &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int) { OnRowsInserted(first); });
 
         QTimer::singleShot(0, this, [this] { Step(); });
         m_Done.exec();
@@ -217,16 +223,42 @@ private:
     void Type(const QString& line)
     {
         QLineEdit* edit = m_Pane->GetForm()->lineEdit;
+        QString echo;
         if (line != QLatin1String("clear") && !line.isEmpty()) {
             m_InFlight << line;
-            // The line answers the innermost prompt if that one has no answer yet.
-            if (!m_Waits.empty() && !m_Waits.back().answered && m_Pane->GetPromptDepth() > 0) {
-                m_Waits.back().answered = true;
-                m_Waits.back().answer = line;
+            if (m_Pane->GetPromptDepth() > 0) {
+                echo = QStringLiteral("       ") + line;
+                // The line answers the innermost prompt; an answer typed
+                // before and not yet collected is replaced by it.
+                if (!m_Waits.empty()) {
+                    Wait& wait = m_Waits.back();
+                    if (wait.answered)
+                        Consume(wait.answer, QStringLiteral("replaced by the later answer \"%1\"").arg(line));
+                    wait.answered = true;
+                    wait.answer = line;
+                }
+            } else {
+                echo = QStringLiteral(">> ") + line;
             }
         }
+        // The echo is the first line the console adds for it, at once (a
+        // command goes on to run, and may prompt, only after that).
+        m_ExpectedEcho = echo;
         edit->setText(line);
         QTest::keyClick(edit, Qt::Key_Return);
+        if (!m_ExpectedEcho.isEmpty())
+            Fail(QStringLiteral("\"%1\" was typed but not echoed").arg(line));
+        m_ExpectedEcho.clear();
+    }
+
+    void OnRowsInserted(int first)
+    {
+        if (m_ExpectedEcho.isEmpty())
+            return;
+        const QString shown = m_Pane->GetForm()->listWidget->item(first)->text();
+        if (shown != m_ExpectedEcho)
+            Fail(QStringLiteral("the echo of a typed line reads \"%1\", expected \"%2\"").arg(shown, m_ExpectedEcho));
+        m_ExpectedEcho.clear();
     }
 
     KyWindow3d* CurrentTabView() const
@@ -391,7 +423,7 @@ private:
             if (depth > 0 && !m_Waits.back().answered && Chance(85))
                 line = AnswerFor(m_Waits.back().prompt);
             else if (depth > 0 && Chance(60))
-                line = QStringLiteral("t%1").arg(stepsDone);  // typed ahead, or an answer
+                line = QStringLiteral("t%1").arg(stepsDone);  // replaces an answer not yet collected, or answers
             else
                 line = CommandLine();
             if (depth >= 4 && (line == QLatin1String("Box") || line == QLatin1String("Sphere") || line == QLatin1String("Cylinder")))
@@ -400,6 +432,13 @@ private:
                 return;
             Note(QStringLiteral("type \"%1\"").arg(line));
             Type(line);
+            // Now and then a second line follows at once, before the platform
+            // has collected the answer just typed: it replaces that answer.
+            if (!m_Waits.empty() && m_Waits.back().answered && m_Pane->GetPromptDepth() > 0 && Chance(25)) {
+                const QString second = AnswerFor(m_Waits.back().prompt);
+                Note(QStringLiteral("type again \"%1\"").arg(second));
+                Type(second);
+            }
         } else if (roll < 49) {
             // The platform asks for text.
             if (depth >= 4)
@@ -465,8 +504,8 @@ private:
             if (Chance(20))
                 text += "\nsecond line";
             Probe::TriggerDebugWarning(text);
-            if (m_Pane->GetForm()->listWidget->count() > KyOutputDockPane::MaxLines)
-                Fail(QStringLiteral("the console list outgrew its bound"));
+            if (m_Pane->GetRemovedLines() != 0)
+                Fail(QStringLiteral("the console removed lines of a session far below its bound"));
         } else if (roll < 98) {
             const Tarvo::API::Vector3 position(static_cast<float>(Random(2001) - 1000) / 8.0f,
                                                static_cast<float>(Random(2001) - 1000) * 1000.0f,
@@ -531,6 +570,7 @@ private:
     QList<KyAction*> m_Actions;
     std::vector<Wait> m_Waits;
     QStringList m_InFlight;
+    QString m_ExpectedEcho;
     QStringList m_History;
     std::vector<std::unique_ptr<KyWaitCursor>> m_Cursors;
     bool m_MenuCommandPending = false;
