@@ -9,6 +9,7 @@
 namespace Tarvo {
 namespace QtUi {
 class KyTestManagerPane;
+class KyWindow3d;
 }
 } // namespace Tarvo
 
@@ -55,7 +56,6 @@ public:
     void OnSelectElement(const std::set<int>& ids) override;
 
 protected:
-    QWidget* CreateCentralWidget() override;
     void OnOpenDocument() override;
     void OnSaveDocument() override;
     void OnSaveAsDocument() override;
@@ -63,6 +63,9 @@ protected:
     void OnRedo() override;
 
 private:
+    // Names the tab that holds the view after the file shown in it.
+    void TitleTabAfterFile(Tarvo::QtUi::KyWindow3d* view, const QString& fileName);
+
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
     QMenu* m_WindowMenu;
     QString m_LastFolder;
