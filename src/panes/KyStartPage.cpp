@@ -39,9 +39,10 @@ KyStartPage::KyStartPage(QMdiArea* mdiArea)
     // The form keeps a New button for later use; the page offers Open only.
     m_Ui.newButton->setVisible(false);
     connect(m_Ui.openButton, SIGNAL(pressed()), this, SLOT(OnOpenFile()));
-    // The banner's size is no minimum of the page: the page may become smaller
-    // than it, and resizeEvent scales the banner down then.
-    m_Ui.label->setMinimumSize(1, 1);
+    // The banner's size is no minimum of the page (a minimum of its own keeps
+    // the layout from setting one): the page can become smaller than the
+    // banner, and resizeEvent then scales the banner down to the room left.
+    setMinimumSize(1, 1);
 }
 
 void KyStartPage::resizeEvent(QResizeEvent* event)
@@ -59,14 +60,18 @@ void KyStartPage::resizeEvent(QResizeEvent* event)
     const QSize room(event->size().width() - margins.left() - margins.right(),
                      event->size().height() - margins.top() - margins.bottom() - buttons - 2 * spacing);
     if (room.width() >= natural.width() && room.height() >= natural.height()) {
-        if (m_Ui.label->property("pixmap").value<QPixmap>().size() != banner.size())
+        if (m_Ui.label->property("pixmap").value<QPixmap>().size() != banner.size()) {
             m_Ui.label->setPixmap(banner);
+            m_Ui.label->setMinimumSize(natural);
+        }
         return;
     }
     const QSize fitted = natural.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
-    if (m_Ui.label->property("pixmap").value<QPixmap>().size() != fitted)
+    if (m_Ui.label->property("pixmap").value<QPixmap>().size() != fitted) {
         m_Ui.label->setPixmap(banner.copy(QRect(QPoint(0, 0), natural))
                                   .scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_Ui.label->setMinimumSize(fitted);
+    }
 }
 
 void KyStartPage::OnOpenFile()
