@@ -155,6 +155,8 @@ void TestDemo::toolBarsAndDocks()
     auto* manager = m_Window->findChild<KyTestManagerPane*>();
     QVERIFY(manager);
     QCOMPARE(m_Window->dockWidgetArea(manager), Qt::LeftDockWidgetArea);
+    // The library's triangular tabs: the themes make their titles readable.
+    QCOMPARE(Area(*m_Window)->tabShape(), QTabWidget::Triangular);
     QMenu* windowMenu = nullptr;
     for (QAction* action : m_Window->menuBar()->actions()) {
         if (action->text() == QLatin1String("&Window"))
