@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,17 +25,18 @@ struct Shot
 };
 
 Shot RunDemo(const QStringList& files, QTemporaryDir& dir, const QString& platform = QString(),
-             const QString& program = QStringLiteral(VELMORA_DEMO_EXE))
+             const QString& program = QStringLiteral(VELMORA_DEMO_EXE), const QString& scale = QString())
 {
     Shot shot;
     const QString picture = dir.filePath(QStringLiteral("shot.png"));
     QProcess demo;
     demo.setProcessChannelMode(QProcess::SeparateChannels);
-    if (!platform.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        demo.setProcessEnvironment(environment);
-    }
+    if (!scale.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    demo.setProcessEnvironment(environment);
     demo.start(program, QStringList{QStringLiteral("--screenshot"), picture} + files);
     if (!demo.waitForFinished(90000)) {
         demo.kill();
@@ -97,6 +99,7 @@ class TestDemoScreenshot : public QObject
 private slots:
     void showsThePartTheTestManagerAndTheConsole();
     void damagedFileOpensNoTab();
+    void windowFitsTheScreenAtScale2();
     void offscreenViewsAreNotDrawn();
     void commandFileThatDoesNotLoadEndsTheRun();
     void undecodableFileName();
@@ -151,6 +154,31 @@ void TestDemoScreenshot::damagedFileOpensNoTab()
     QVERIFY(!shot.image.isNull());
     QCOMPARE(shot.parts.count(QStringLiteral("view")), 0);
     QVERIFY(shot.parts.contains(QStringLiteral("console")));
+}
+
+void TestDemoScreenshot::windowFitsTheScreenAtScale2()
+{
+    // The screen's size in pixels, from the X server.
+    QProcess info;
+    info.start(QStringLiteral("xdpyinfo"), QStringList());
+    QVERIFY(info.waitForFinished(10000));
+    const QRegularExpression dimensions(QStringLiteral("dimensions:\\s+(\\d+)x(\\d+) pixels"));
+    const QRegularExpressionMatch match = dimensions.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+    QVERIFY(match.hasMatch());
+    const QSize screen(match.captured(1).toInt(), match.captured(2).toInt());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Shot shot = RunDemo({QStringLiteral(VELMORA_DEMO_SAMPLE)}, dir, QString(), QStringLiteral(VELMORA_DEMO_EXE),
+                              QStringLiteral("2"));
+    QVERIFY2(shot.exitCode == 0, qPrintable(shot.output));
+    QVERIFY2(shot.parts.contains(QStringLiteral("window")), qPrintable(shot.output));
+    // The parts are given in the window's own (scaled) units.
+    const QRect window = shot.parts.value(QStringLiteral("window"));
+    QVERIFY2(window.width() * 2 <= screen.width() && window.height() * 2 <= screen.height(),
+             qPrintable(QStringLiteral("a window of %1x%2 at scale 2 on a screen of %3x%4")
+                            .arg(window.width()).arg(window.height()).arg(screen.width()).arg(screen.height())));
+    QCOMPARE(shot.parts.count(QStringLiteral("view")), 1);
 }
 
 void TestDemoScreenshot::offscreenViewsAreNotDrawn()
