@@ -10,6 +10,7 @@
 namespace Tarvo {
 namespace QtUi {
 class KyTestManagerPane;
+class KyWindow3d;
 }
 } // namespace Tarvo
 
@@ -74,7 +75,6 @@ signals:
     void StlFileOpened(const QString& fileName, bool opened);
 
 protected:
-    QWidget* CreateCentralWidget() override;
     void OnOpenDocument() override;
     void OnSaveDocument() override;
     void OnSaveAsDocument() override;
@@ -88,6 +88,10 @@ private:
     void FinishStlLoad();
 
     std::unique_ptr<StlLoad> m_Load;
+
+    // Names the tab that holds the view after the file shown in it.
+    void TitleTabAfterFile(Tarvo::QtUi::KyWindow3d* view, const QString& fileName);
+
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
     QMenu* m_WindowMenu;
     QString m_LastFolder;

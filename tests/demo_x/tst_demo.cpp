@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTimer>
 #include <QMdiArea>
@@ -94,6 +96,10 @@ private slots:
     void withoutAViewTabTheConsoleSaysWhy_data();
     void withoutAViewTabTheConsoleSaysWhy();
     void demoTestCaseRunsOnTheCurrentTab();
+    void openTitlesTheCurrentTabAfterTheFile();
+    void pickMessages();
+    void startPageFitsASmallWindow_data();
+    void startPageFitsASmallWindow();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -157,6 +163,8 @@ void TestDemo::toolBarsAndDocks()
     auto* manager = m_Window->findChild<KyTestManagerPane*>();
     QVERIFY(manager);
     QCOMPARE(m_Window->dockWidgetArea(manager), Qt::LeftDockWidgetArea);
+    // The library's triangular tabs: the themes make their titles readable.
+    QCOMPARE(Area(*m_Window)->tabShape(), QTabWidget::Triangular);
     QMenu* windowMenu = nullptr;
     for (QAction* action : m_Window->menuBar()->actions()) {
         if (action->text() == QLatin1String("&Window"))
@@ -501,6 +509,61 @@ void TestDemo::demoTestCaseRunsOnTheCurrentTab()
     QVERIFY(model->Run(found[0]->index()));
     QCOMPARE(SceneSize(first), 6);
     QCOMPARE(SceneSize(second), 0);
+}
+
+void TestDemo::openTitlesTheCurrentTabAfterTheFile()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("{3D}"));
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("bracket.stl"));
+    // The start page keeps its title.
+    QCOMPARE(Area(*m_Window)->subWindowList().first()->windowTitle(), QStringLiteral("Start"));
+}
+
+void TestDemo::pickMessages()
+{
+    m_Window->OnSelectElement({});
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Nothing picked")), qPrintable(LastConsoleLine(*m_Window)));
+    m_Window->OnSelectElement({7});
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Picked part 7 (highlighted in the view)"));
+    m_Window->OnSelectElement({3, 9});
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Picked parts 3, 9 (highlighted in the view)"));
+}
+
+void TestDemo::startPageFitsASmallWindow_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("large") << QSize(1200, 800);
+    QTest::newRow("a 1280 x 1024 screen at scale 2") << QSize(640, 512);
+}
+
+void TestDemo::startPageFitsASmallWindow()
+{
+    // Whatever room the start page gets, it is not larger than its tab, its
+    // banner is shown whole (scaled down where needed) and the Open button
+    // stays on the page.
+    QFETCH(QSize, windowSize);
+    m_Window->resize(windowSize);
+    QTest::qWait(50);
+    QMdiSubWindow* tab = Area(*m_Window)->subWindowList().first();
+    Area(*m_Window)->setActiveSubWindow(tab);
+    QTest::qWait(50);
+    QWidget* page = tab->widget();
+    QVERIFY(page);
+    QVERIFY2(page->height() <= Area(*m_Window)->viewport()->height(), "the page is taller than its tab");
+    auto* banner = page->findChild<QLabel*>(QStringLiteral("label"));
+    auto* open = page->findChild<QPushButton*>(QStringLiteral("openButton"));
+    QVERIFY(banner && open);
+    const QPixmap shown = banner->property("pixmap").value<QPixmap>();
+    QVERIFY(!shown.isNull());
+    QVERIFY2(banner->width() >= shown.width() && banner->height() >= std::min(shown.height(), 200),
+             qPrintable(QStringLiteral("a banner of %1x%2 in a label of %3x%4")
+                            .arg(shown.width()).arg(shown.height()).arg(banner->width()).arg(banner->height())));
+    QVERIFY(page->rect().contains(open->geometry()));
+    // The banner keeps its proportions: the part the form shows is 551 x 200.
+    const double ratio = double(shown.width()) / std::min(shown.height(), 200);
+    QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
 }
 
 QTEST_MAIN(TestDemo)
