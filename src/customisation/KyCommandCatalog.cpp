@@ -219,15 +219,20 @@ void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entrie
     // Actions that are not commands of the window (an application's own)
     // keep their place at the end.
     QList<QAction*> others;
+    QList<KyAction*> commands;
+    QList<QAction*> separators;
     for (QAction* action : before) {
-        if (!action->isSeparator() && !qobject_cast<KyAction*>(action))
+        if (action->isSeparator()) {
+            if (action->parent() == toolBar)
+                separators << action;
+        } else if (auto* command = qobject_cast<KyAction*>(action)) {
+            commands << command;
+        } else {
             others << action;
+        }
     }
     toolBar->clear();
-    for (QAction* action : before) {
-        if (action->isSeparator() && action->parent() == toolBar)
-            delete action;
-    }
+    qDeleteAll(separators);
     for (const QString& entry : entries) {
         if (entry == Separator) {
             toolBar->addSeparator();
@@ -238,11 +243,12 @@ void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entrie
     for (QAction* action : others)
         toolBar->addAction(action);
 
-    // A command taken out of its only place would lose its shortcut: it
-    // stays an action of the window.
-    for (QAction* action : before) {
-        auto* command = qobject_cast<KyAction*>(action);
-        if (command && command->parent() == m_Window && !IsPlaced(command))
+    // A command taken out of its only place would lose its shortcut (the
+    // toolbar's button goes later, so its placement cannot be asked now): it
+    // becomes an action of the window itself, which adds no second shortcut.
+    for (KyAction* command : commands) {
+        if (command->parent() == m_Window && !entries.contains(command->GetCommandId())
+            && !m_Window->actions().contains(command))
             m_Window->addAction(command);
     }
     m_Touched = true;
