@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include <KyApp.h>
+#include <KyRecentFiles.h>
 #include <KyTestManagerPane.h>
 #include <KyWaitCursor.h>
 #include <KyWindow3d.h>
@@ -147,6 +148,8 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
     view->ShowGeometry(shape, m_NextNodeId++, 0.0f);
     view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
     m_LastFolder = QFileInfo(fileName).absolutePath();
+    if (m_RecentFiles)
+        m_RecentFiles->AddRecentFile(fileName);
     ShowMessage(tr("Opened %1").arg(QFileInfo(fileName).fileName()));
     return true;
 }
@@ -164,6 +167,8 @@ bool DemoWindow::ApplyTheme(const QString& resource)
 
 bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
 {
+    if (ExecuteCustomisationCommand(commandId))
+        return true;
     if (commandId == QLatin1String("DarkTheme"))
         return ApplyTheme(QStringLiteral(":/qss/darkgray.qss"));
     if (commandId == QLatin1String("LightTheme"))

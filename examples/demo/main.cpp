@@ -83,6 +83,9 @@ int main(int argc, char* argv[])
                                                                      : QStringLiteral(":/qss/darkgray.qss"));
     window.resize(1200, 800);
     window.move(0, 0);
+    // The user's layout, shortcuts and toolbars; a screenshot shows the
+    // window as the command file makes it.
+    window.EnableCustomisation(!parser.isSet(screenshot));
     window.show();
 
     window.ShowMessage(QCoreApplication::translate(
