@@ -294,8 +294,13 @@ bool KyCommandCatalog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && m_Touched) {
         if (auto* view = qobject_cast<KyWindow3d*>(watched)) {
-            if (view->window() == m_Window)
-                UpdateView(view);
+            // Also a view in a floating dock of this window.
+            for (const QObject* object = view; object; object = object->parent()) {
+                if (object == m_Window) {
+                    UpdateView(view);
+                    break;
+                }
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -70,7 +70,11 @@ inline QStringList Entries(const QToolBar* toolBar)
 class ConsoleRecord
 {
 public:
-    ConsoleRecord() { Current() = this, m_Previous = qInstallMessageHandler(&Handler); }
+    ConsoleRecord()
+    {
+        Current() = this;
+        m_Previous = qInstallMessageHandler(&Handler);
+    }
     ~ConsoleRecord()
     {
         qInstallMessageHandler(m_Previous);
