@@ -12,7 +12,8 @@ namespace QtUi {
 
 // Keeps a main window's geometry and the places and visibility of its docks
 // and toolbars in QSettings, under a group: saved when the window closes,
-// restored once the window's docks and toolbars exist. Docks and toolbars
+// and when the application quits with it open, restored once the window's
+// docks and toolbars exist. Docks and toolbars
 // are told apart by their object names; a saved layout from an older set of
 // toolbars restores what still exists. A damaged or foreign layout is
 // ignored with one line on the console. A child of the window.
@@ -37,6 +38,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // An application that quits with the window still open saves it too.
+    void OnAboutToQuit();
 
 private:
     QMainWindow* m_Window;

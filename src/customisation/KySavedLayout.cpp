@@ -3,6 +3,7 @@
 #include <KyMainWindow.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QEvent>
@@ -43,6 +44,8 @@ KySavedLayout::KySavedLayout(QMainWindow* window, const QString& group)
     : QObject(window), m_Window(window), m_Group(group), m_Restored(false)
 {
     window->installEventFilter(this);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), SIGNAL(aboutToQuit()), this, SLOT(OnAboutToQuit()));
     if (window->centralWidget())
         Restore();
 }
@@ -93,6 +96,13 @@ void KySavedLayout::Clear() const
 {
     QSettings settings;
     settings.remove(m_Group);
+}
+
+void KySavedLayout::OnAboutToQuit()
+{
+    // A closed window was saved as it closed.
+    if (m_Window->isVisible())
+        Save();
 }
 
 bool KySavedLayout::eventFilter(QObject* watched, QEvent* event)

@@ -51,6 +51,7 @@ private slots:
     void initTestCase();
     void init();
     void roundTripInTwoWindows();
+    void savedWhenTheApplicationQuits();
     void nothingSavedChangesNothing();
     void olderCommandFileRestoresWhatExists();
     void damagedOrForeignIsIgnored_data();
@@ -99,6 +100,22 @@ void TestSavedLayout::roundTripInTwoWindows()
     QCOMPARE(second.window.toolBarArea(second.ToolBar(QStringLiteral("Main"))), Qt::BottomToolBarArea);
     QCOMPARE(second.window.toolBarArea(second.ToolBar(QStringLiteral("Tools"))), Qt::LeftToolBarArea);
     QCOMPARE(second.window.size(), QSize(640, 480));
+}
+
+void TestSavedLayout::savedWhenTheApplicationQuits()
+{
+    {
+        Window first(QStringLiteral("full.xml"));
+        first.window.EnableSavedLayout(Group);
+        first.Show();
+        first.window.addDockWidget(Qt::TopDockWidgetArea, first.Console());
+        // The application quits with its window open (the window is then
+        // destroyed without a close event).
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    }
+    Window second(QStringLiteral("full.xml"));
+    QVERIFY(second.window.EnableSavedLayout(Group)->Restore());
+    QCOMPARE(second.window.dockWidgetArea(second.Console()), Qt::TopDockWidgetArea);
 }
 
 void TestSavedLayout::nothingSavedChangesNothing()
