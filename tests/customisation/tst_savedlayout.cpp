@@ -80,6 +80,7 @@ void TestSavedLayout::roundTripInTwoWindows()
         first.window.EnableSavedLayout(Group);
         first.Show();
         first.window.addDockWidget(Qt::RightDockWidgetArea, first.Console());
+        first.window.addDockWidget(Qt::BottomDockWidgetArea, first.notes);
         first.notes->hide();
         first.window.addToolBar(Qt::BottomToolBarArea, first.ToolBar(QStringLiteral("Main")));
         first.window.resize(640, 480);
@@ -97,6 +98,10 @@ void TestSavedLayout::roundTripInTwoWindows()
     QVERIFY(second.Console()->isVisible());
     QVERIFY(!second.notes->isVisible());
     QVERIFY(!second.notes->toggleViewAction()->isChecked());
+    // Shown again, the hidden dock comes back where it was moved to.
+    second.notes->toggleViewAction()->trigger();
+    QVERIFY(second.notes->isVisible());
+    QCOMPARE(second.window.dockWidgetArea(second.notes), Qt::BottomDockWidgetArea);
     QCOMPARE(second.window.toolBarArea(second.ToolBar(QStringLiteral("Main"))), Qt::BottomToolBarArea);
     QCOMPARE(second.window.toolBarArea(second.ToolBar(QStringLiteral("Tools"))), Qt::LeftToolBarArea);
     QCOMPARE(second.window.size(), QSize(640, 480));
