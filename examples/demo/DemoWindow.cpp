@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include <KyApp.h>
+#include <KyRecentFiles.h>
 #include <KyTestManagerPane.h>
 #include <KyWaitCursor.h>
 #include <KyWindow3d.h>
@@ -338,6 +339,8 @@ void DemoWindow::FinishStlLoad()
             if (degenerate > 0)
                 found += tr(", %1 of them without area").arg(locale.toString(static_cast<qulonglong>(degenerate)));
             ShowMessage(tr("Opened %1: %2").arg(name, found));
+            if (m_RecentFiles)
+                m_RecentFiles->AddRecentFile(fileName);
             opened = true;
         }
     }
@@ -371,6 +374,8 @@ bool DemoWindow::ApplyTheme(const QString& resource)
 
 bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
 {
+    if (ExecuteCustomisationCommand(commandId))
+        return true;
     if (commandId == QLatin1String("DarkTheme"))
         return ApplyTheme(QStringLiteral(":/qss/darkgray.qss"));
     if (commandId == QLatin1String("LightTheme"))

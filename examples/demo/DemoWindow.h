@@ -9,6 +9,7 @@
 
 namespace Tarvo {
 namespace QtUi {
+class KyRecentFiles;
 class KyTestManagerPane;
 class KyWindow3d;
 }
@@ -80,6 +81,24 @@ protected:
     void OnSaveAsDocument() override;
     void OnUndo() override;
     void OnRedo() override;
+
+    // --- The user's own window (DemoCustomisation.cpp) ---------------------
+public:
+    // Adds "Open Recent" to the File menu and, when restoreSaved, applies the
+    // user's shortcuts and toolbars and restores the saved window layout
+    // (saved again when the window closes). Call it after InitializeWindow.
+    void EnableCustomisation(bool restoreSaved);
+    // The recent files that OpenStlFile feeds; null before EnableCustomisation.
+    Tarvo::QtUi::KyRecentFiles* GetRecentFiles() const { return m_RecentFiles; }
+
+private slots:
+    void OnRecentFileChosen(const QString& path);
+
+private:
+    // "ConfigureShortcuts" and "ConfigureToolbars": true when it was one.
+    bool ExecuteCustomisationCommand(const QString& commandId);
+    Tarvo::QtUi::KyRecentFiles* m_RecentFiles = nullptr;
+    // --------------------------------------------------------------------------
 
 private:
     struct StlLoad;

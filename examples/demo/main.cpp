@@ -180,6 +180,9 @@ int main(int argc, char* argv[])
     window.show();
     // Now that the frame is known, the whole window fits the working area.
     PlaceOnScreen(window);
+    // The user's layout, shortcuts and toolbars, over the placement above; a
+    // screenshot shows the window as the command file makes it.
+    window.EnableCustomisation(!screenshotMode);
 
     window.ShowMessage(QCoreApplication::translate(
         "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));

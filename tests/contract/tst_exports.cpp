@@ -58,7 +58,10 @@ void TestExports::exportedClassesAreExactlyThePublicOnes()
         QStringLiteral("KyAction"),        QStringLiteral("KyCommandBuilder"),
         QStringLiteral("KyMainWindow"),    QStringLiteral("KyMainWindowMDI"),
         QStringLiteral("KyWaitCursor"),    QStringLiteral("KyTestCaseModel"),
-        QStringLiteral("KyTestManagerPane")};
+        QStringLiteral("KyTestManagerPane"),
+        // The opt-in additions around the window.
+        QStringLiteral("KySavedLayout"),   QStringLiteral("KyShortcutEditor"),
+        QStringLiteral("KyToolBarEditor"), QStringLiteral("KyRecentFiles")};
     QStringList missing = (expected - classes).values();
     QStringList extra = (classes - expected).values();
     missing.sort();
@@ -79,7 +82,8 @@ void TestExports::internalClassesStayHidden_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
-                             "OutputDockWidget", "Ui"})
+                             "OutputDockWidget", "Ui", "KyCommandCatalog",
+                             "ShortcutEditor", "ToolBarEditor"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -7,6 +7,9 @@
 #include "support/EchoTranslator.h"
 
 #include <KyAction.h>
+#include <KyRecentFiles.h>
+#include <KyShortcutEditor.h>
+#include <KyToolBarEditor.h>
 #include <KyMainWindow.h>
 #include <KyTestCaseModel.h>
 #include <KyTestManagerPane.h>
@@ -15,6 +18,7 @@
 #include <VelmoraAPI/SceneManager.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -27,9 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QSettings>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +104,7 @@ private slots:
     void pickMessages();
     void startPageFitsASmallWindow_data();
     void startPageFitsASmallWindow();
+    void customisationMenusAndRecentFiles();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -564,6 +569,65 @@ void TestDemo::startPageFitsASmallWindow()
     // The banner keeps its proportions: the part the form shows is 551 x 200.
     const double ratio = double(shown.width()) / std::min(shown.height(), 200);
     QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
+void TestDemo::customisationMenusAndRecentFiles()
+{
+    QTemporaryDir settingsDir;
+    QVERIFY(settingsDir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+
+    m_Window->EnableCustomisation(true);
+    QMenu* fileMenu = nullptr;
+    for (QAction* action : m_Window->menuBar()->actions()) {
+        if (action->text() == QLatin1String("&File"))
+            fileMenu = action->menu();
+    }
+    QVERIFY(fileMenu);
+    // "Open Recent" right below Open.
+    const QList<QAction*> entries = fileMenu->actions();
+    int open = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (auto* command = qobject_cast<KyAction*>(entries[i]); command && command->GetCommandId() == "Open")
+            open = i;
+    }
+    QVERIFY(open >= 0 && open + 1 < entries.size());
+    QMenu* recentMenu = entries[open + 1]->menu();
+    QVERIFY(recentMenu);
+    QCOMPARE(recentMenu->title(), QStringLiteral("Open &Recent"));
+
+    // Every opened file is listed; choosing it opens it again.
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    const QString sample = QDir::cleanPath(QStringLiteral(VELMORA_DEMO_SAMPLE));
+    QCOMPARE(m_Window->GetRecentFiles()->GetFiles(), QStringList({sample}));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    const int before = SceneSize(view);
+    QMetaObject::invokeMethod(recentMenu, "aboutToShow");
+    QAction* entry = recentMenu->actions().value(0);
+    QVERIFY(entry);
+    QCOMPARE(entry->data().toString(), sample);
+    entry->trigger();
+    QCOMPARE(SceneSize(view), before + 1);
+
+    // The two editors open from their commands; the dialog is closed by the user.
+    for (const char* id : {"ConfigureShortcuts", "ConfigureToolbars"}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (qobject_cast<Tarvo::QtUi::KyShortcutEditor*>(dialog))
+                shown = QStringLiteral("shortcuts");
+            else if (qobject_cast<Tarvo::QtUi::KyToolBarEditor*>(dialog))
+                shown = QStringLiteral("toolbars");
+            if (auto* modal = qobject_cast<QDialog*>(dialog))
+                modal->reject();
+        });
+        QVERIFY(m_Window->ExecuteCommand(QString::fromLatin1(id), QString()));
+        QCOMPARE(shown, QString::fromLatin1(id) == QLatin1String("ConfigureShortcuts") ? QStringLiteral("shortcuts")
+                                                                                    : QStringLiteral("toolbars"));
+    }
+    QSettings().clear();
 }
 
 QTEST_MAIN(TestDemo)
