@@ -569,6 +569,8 @@ void TestDemo::startPageFitsASmallWindow()
     // The banner keeps its proportions: the part the form shows is 551 x 200.
     const double ratio = double(shown.width()) / std::min(shown.height(), 200);
     QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
+}
+
 void TestDemo::customisationMenusAndRecentFiles()
 {
     QTemporaryDir settingsDir;
