@@ -18,6 +18,7 @@ namespace Tarvo {
 namespace QtUi {
 
 class KyOutputDockPane;
+class KySavedLayout;
 class KyWindow3d;
 
 // The process-wide main window: menus and toolbars from a command file, one 3D
@@ -48,6 +49,10 @@ public:
 
     // Lays the toolbar of the ten standard view commands over the view's right edge.
     void Create3dViewToolBar(KyWindow3d* view);
+    // Opt-in: keeps the window's size, docks and toolbars in QSettings under
+    // the group (see KySavedLayout). Call it after InitializeWindow; a second
+    // call returns the same helper.
+    KySavedLayout* EnableSavedLayout(const QString& group);
 
     virtual void InitializeWindow(const QString& title, const QString& uiFile);
     virtual QMenu* AddMenu(const QString& title);

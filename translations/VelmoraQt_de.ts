@@ -44,6 +44,57 @@
     </message>
 </context>
 <context>
+    <name>ShortcutEditor</name>
+    <message>
+        <source>Configure Shortcuts</source>
+        <translation>Tastenkürzel einrichten</translation>
+    </message>
+    <message>
+        <source>Filter by name, id or shortcut</source>
+        <translation>Nach Name, Kennung oder Tastenkürzel filtern</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Vorgabe</translation>
+    </message>
+    <message>
+        <source>&amp;Shortcut:</source>
+        <translation>&amp;Tastenkürzel:</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>Zu&amp;rücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Take Over</source>
+        <translation>&amp;Übernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the Old One</source>
+        <translation>Altes &amp;behalten</translation>
+    </message>
+    <message>
+        <source>Reset &amp;All</source>
+        <translation>&amp;Alle zurücksetzen</translation>
+    </message>
+</context>
+<context>
     <name>StartPage</name>
     <message>
         <source>Form</source>
@@ -148,10 +199,86 @@
     </message>
 </context>
 <context>
+    <name>Tarvo::QtUi::KyRecentFiles</name>
+    <message>
+        <source>No Recent Files</source>
+        <translation>Keine zuletzt geöffneten Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>Menü &amp;leeren</translation>
+    </message>
+</context>
+<context>
+    <name>Tarvo::QtUi::KyShortcutEditor</name>
+    <message>
+        <source>&quot;%1&quot; (%2)</source>
+        <translation>„%1“ (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is already the shortcut of %2. Take it over for &quot;%3&quot;?</source>
+        <translation>%1 ist bereits das Tastenkürzel von %2. Für „%3“ übernehmen?</translation>
+    </message>
+</context>
+<context>
+    <name>Tarvo::QtUi::KyToolBarEditor</name>
+    <message>
+        <source>--- separator ---</source>
+        <translation>--- Trennlinie ---</translation>
+    </message>
+</context>
+<context>
     <name>TestManagerWidget</name>
     <message>
         <source>Test Manager</source>
         <translation>Testverwaltung</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBarEditor</name>
+    <message>
+        <source>Configure Toolbars</source>
+        <translation>Werkzeugleisten einrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbars (ticked ones are shown):</source>
+        <translation>&amp;Werkzeugleisten (angehakte werden gezeigt):</translation>
+    </message>
+    <message>
+        <source>&amp;Entries of the toolbar:</source>
+        <translation>&amp;Einträge der Werkzeugleiste:</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>Ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>Add &amp;Separator</source>
+        <translation>&amp;Trennlinie einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Commands of the window:</source>
+        <translation>&amp;Befehle des Fensters:</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;Add to the Toolbar</source>
+        <translation>Zur Werkzeugleiste &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to the Command File</source>
+        <translation>Auf die Befehlsdatei &amp;zurücksetzen</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include <KyApp.h>
+#include <KyRecentFiles.h>
 #include <KyTestManagerPane.h>
 #include <KyWaitCursor.h>
 #include <KyWindow3d.h>
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QSet>
 #include <QTextStream>
@@ -84,6 +86,23 @@ bool HasDrawn(const QImage& image, const QRect& rect)
         }
     }
     return false;
+}
+
+// The part of a view that the platform draws: the view without its toolbar
+// (whose buttons would count as a drawn picture in a view that drew nothing).
+QRect DrawingArea(const QWidget* view)
+{
+    QRegion area(view->rect());
+    for (const QToolBar* toolBar : view->findChildren<QToolBar*>()) {
+        if (toolBar->isVisible())
+            area -= toolBar->geometry();
+    }
+    QRect largest;
+    for (const QRect& rect : area) {
+        if (rect.width() * rect.height() > largest.width() * largest.height())
+            largest = rect;
+    }
+    return largest;
 }
 
 } // namespace
@@ -307,6 +326,7 @@ void DemoWindow::FinishStlLoad()
             ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)));
         } else {
             load->node.SetId(m_NextNodeId++);
+            TitleTabAfterFile(view, fileName);
             view->ShowSceneNode(load->node);
             view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
             m_LastFolder = QFileInfo(fileName).absolutePath();
@@ -319,11 +339,26 @@ void DemoWindow::FinishStlLoad()
             if (degenerate > 0)
                 found += tr(", %1 of them without area").arg(locale.toString(static_cast<qulonglong>(degenerate)));
             ShowMessage(tr("Opened %1: %2").arg(name, found));
+            if (m_RecentFiles)
+                m_RecentFiles->AddRecentFile(fileName);
             opened = true;
         }
     }
     load.reset();
     emit StlFileOpened(fileName, opened);
+}
+
+void DemoWindow::TitleTabAfterFile(KyWindow3d* view, const QString& fileName)
+{
+    // The tab holding the view (its sub-window) carries the file's name, also
+    // when the file went into a tab that was there before.
+    auto* area = qobject_cast<QMdiArea*>(centralWidget());
+    if (!area || !view)
+        return;
+    for (QMdiSubWindow* tab : area->subWindowList()) {
+        if (tab->widget() == view || (tab->widget() && tab->widget()->isAncestorOf(view)))
+            tab->setWindowTitle(QFileInfo(fileName).fileName());
+    }
 }
 
 bool DemoWindow::ApplyTheme(const QString& resource)
@@ -339,6 +374,8 @@ bool DemoWindow::ApplyTheme(const QString& resource)
 
 bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
 {
+    if (ExecuteCustomisationCommand(commandId))
+        return true;
     if (commandId == QLatin1String("DarkTheme"))
         return ApplyTheme(QStringLiteral(":/qss/darkgray.qss"));
     if (commandId == QLatin1String("LightTheme"))
@@ -383,17 +420,6 @@ QToolBar* DemoWindow::AddToolBar(const QString& name, Qt::Orientation orientatio
     return toolBar;
 }
 
-QWidget* DemoWindow::CreateCentralWidget()
-{
-    QWidget* central = KyMainWindowMDI::CreateCentralWidget();
-    // The themes' tab rules style rounded tabs only: with the library's
-    // triangular tabs the inactive ones keep the style's light face under the
-    // themes' white text. The demo shows its tabs rounded, so every title reads.
-    if (auto* area = qobject_cast<QMdiArea*>(central))
-        area->setTabShape(QTabWidget::Rounded);
-    return central;
-}
-
 void DemoWindow::CreateDockWindows()
 {
     KyMainWindowMDI::CreateDockWindows();
@@ -411,13 +437,14 @@ void DemoWindow::CreateDockWindows()
 void DemoWindow::OnSelectElement(const std::set<int>& ids)
 {
     if (ids.empty()) {
-        ShowMessage(tr("Nothing picked"));
+        ShowMessage(tr("Nothing picked: no part lies under the cursor"));
         return;
     }
     QStringList names;
     for (int id : ids)
         names.append(QString::number(id));
-    ShowMessage(tr("Picked: %1").arg(names.join(QStringLiteral(", "))));
+    ShowMessage(ids.size() == 1 ? tr("Picked part %1 (highlighted in the view)").arg(names.first())
+                                : tr("Picked parts %1 (highlighted in the view)").arg(names.join(QStringLiteral(", "))));
 }
 
 void DemoWindow::OnOpenDocument()
@@ -474,7 +501,7 @@ bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
             if (!view->isVisible())
                 continue;
             const QPoint origin = view->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
-            if (!HasDrawn(picture, QRect(origin, view->size())))
+            if (!HasDrawn(picture, DrawingArea(view).translated(origin)))
                 allDrawn = false;
         }
         // Drawn, and two pictures in a row agree: the views have settled.

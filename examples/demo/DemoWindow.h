@@ -9,7 +9,9 @@
 
 namespace Tarvo {
 namespace QtUi {
+class KyRecentFiles;
 class KyTestManagerPane;
+class KyWindow3d;
 }
 } // namespace Tarvo
 
@@ -74,12 +76,29 @@ signals:
     void StlFileOpened(const QString& fileName, bool opened);
 
 protected:
-    QWidget* CreateCentralWidget() override;
     void OnOpenDocument() override;
     void OnSaveDocument() override;
     void OnSaveAsDocument() override;
     void OnUndo() override;
     void OnRedo() override;
+
+    // --- The user's own window (DemoCustomisation.cpp) ---------------------
+public:
+    // Adds "Open Recent" to the File menu and, when restoreSaved, applies the
+    // user's shortcuts and toolbars and restores the saved window layout
+    // (saved again when the window closes). Call it after InitializeWindow.
+    void EnableCustomisation(bool restoreSaved);
+    // The recent files that OpenStlFile feeds; null before EnableCustomisation.
+    Tarvo::QtUi::KyRecentFiles* GetRecentFiles() const { return m_RecentFiles; }
+
+private slots:
+    void OnRecentFileChosen(const QString& path);
+
+private:
+    // "ConfigureShortcuts" and "ConfigureToolbars": true when it was one.
+    bool ExecuteCustomisationCommand(const QString& commandId);
+    Tarvo::QtUi::KyRecentFiles* m_RecentFiles = nullptr;
+    // --------------------------------------------------------------------------
 
 private:
     struct StlLoad;
@@ -88,6 +107,10 @@ private:
     void FinishStlLoad();
 
     std::unique_ptr<StlLoad> m_Load;
+
+    // Names the tab that holds the view after the file shown in it.
+    void TitleTabAfterFile(Tarvo::QtUi::KyWindow3d* view, const QString& fileName);
+
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
     QMenu* m_WindowMenu;
     QString m_LastFolder;

@@ -10,10 +10,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -42,18 +46,81 @@ void InstallTranslations(QApplication& app, QTranslator& library, QTranslator& q
         }
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #else
-    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
 #endif
-    if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations))
+    if (qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder))
         app.installTranslator(&qt);
+}
+
+// The program's arguments as the file system names them: decoded from the raw
+// bytes with the file name encoding (the local 8-bit one). A name that does not
+// survive the round trip (bytes that the encoding cannot hold, such as a
+// Latin-1 name under a UTF-8 locale) cannot be opened by name; it is kept
+// apart so that the demo can say so instead of "no such file".
+struct Argument
+{
+    QString name;
+    bool representable = true;
+};
+
+QList<Argument> FileArguments(int argc, char* argv[], const QStringList& positional)
+{
+    // The parser has already taken the options out; the raw list still holds
+    // them. A raw argument counts when its decoded form is one of the
+    // positional ones, in order.
+    QList<Argument> files;
+    int next = 0;
+    for (int i = 1; i < argc && next < positional.size(); ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (decoded != positional.at(next))
+            continue;
+        ++next;
+        Argument argument;
+        argument.representable = QFile::encodeName(decoded) == raw;
+        // Shown as Latin-1 when the bytes are not valid in the local encoding.
+        argument.name = argument.representable ? decoded : QString::fromLatin1(raw);
+        files.append(argument);
+    }
+    return files;
+}
+
+// Sizes the window to the screen's working area (at most 1200 x 800), frame
+// included, and puts it at the area's top left.
+void PlaceOnScreen(QWidget& window)
+{
+    QScreen* screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QSize size(1200, 800);
+    QPoint origin(0, 0);
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        // The frame is known once the window is shown; before that a little
+        // room is kept for it.
+        const QMargins frame = window.isVisible() ? QMargins(window.geometry().left() - window.frameGeometry().left(),
+                                                             window.geometry().top() - window.frameGeometry().top(),
+                                                             window.frameGeometry().right() - window.geometry().right(),
+                                                             window.frameGeometry().bottom() - window.geometry().bottom())
+                                                  : QMargins(0, 0, 0, 0);
+        size = size.boundedTo(available.size().shrunkBy(frame));
+        origin = available.topLeft();
+    }
+    window.resize(size);
+    window.move(origin);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Icons drawn at the screen's scale, from the double-size images where
+    // there are some (Qt 6 always does this).
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-demo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -81,20 +148,58 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "velmora-demo: the platform could not be initialised\n";
     Demo::DemoWindow::RegisterTestCases();
 
+    const bool screenshotMode = parser.isSet(screenshot);
+    const QString commandFile = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(CommandFile));
+
     Demo::DemoWindow window;
+    // A command file that does not load brings up a modal warning box while
+    // the window is built. A screenshot run has nobody to close it: the box is
+    // closed here and the run ends with an error that names the file.
+    bool commandFileFailed = false;
+    QTimer closeWarning;
+    if (screenshotMode) {
+        closeWarning.setInterval(20);
+        QObject::connect(&closeWarning, &QTimer::timeout, [&commandFileFailed] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                commandFileFailed = true;
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closeWarning.start();
+    }
     window.InitializeWindow(QCoreApplication::translate("main", "Velmora Demo"), QString::fromLatin1(CommandFile));
+    closeWarning.stop();
+    if (commandFileFailed) {
+        QTextStream(stderr) << "velmora-demo: the command file " << QDir::toNativeSeparators(commandFile)
+                            << " did not load (the reason is above); no screenshot was taken\n";
+        return 4;
+    }
     window.ApplyTheme(parser.value(theme) == QLatin1String("light") ? QStringLiteral(":/qss/lightgray.qss")
                                                                      : QStringLiteral(":/qss/darkgray.qss"));
-    window.resize(1200, 800);
-    window.move(0, 0);
+    PlaceOnScreen(window);
     window.show();
+    // Now that the frame is known, the whole window fits the working area.
+    PlaceOnScreen(window);
+    // The user's layout, shortcuts and toolbars, over the placement above; a
+    // screenshot shows the window as the command file makes it.
+    window.EnableCustomisation(!screenshotMode);
 
     window.ShowMessage(QCoreApplication::translate(
         "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));
-    for (const QString& file : parser.positionalArguments())
-        window.OpenStlFile(QDir::cleanPath(QDir::current().absoluteFilePath(file)));
+    for (const Argument& file : FileArguments(argc, argv, parser.positionalArguments())) {
+        if (!file.representable) {
+            const QString message =
+                QCoreApplication::translate("main", "Cannot open %1: its name is not valid in the system's file name "
+                                                    "encoding; rename the file or run the demo in a matching locale")
+                    .arg(file.name);
+            window.ShowMessage(message);
+            QTextStream(stderr) << "velmora-demo: " << message << '\n';
+            continue;
+        }
+        window.OpenStlFile(QDir::cleanPath(QDir::current().absoluteFilePath(file.name)));
+    }
 
-    if (parser.isSet(screenshot)) {
+    if (screenshotMode) {
         const QString file = parser.value(screenshot);
         const bool drawn = window.SaveScreenshot(file, 15000);
         if (!QFileInfo::exists(file)) {
@@ -102,7 +207,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         if (!drawn) {
-            QTextStream(stderr) << "velmora-demo: the views had not drawn when the screenshot was taken\n";
+            QTextStream(stderr) << "velmora-demo: the 3D views had not drawn when the screenshot was taken"
+                                << " (the offscreen platform draws no views on screen)\n";
             return 3;
         }
         return 0;

@@ -18,6 +18,11 @@ class KyStartPage : public QWidget
 public:
     explicit KyStartPage(QMdiArea* mdiArea);
 
+protected:
+    // Where the page is smaller than its banner (a small screen, a large
+    // scale), the banner is shown scaled down to fit instead of being cut.
+    void resizeEvent(QResizeEvent* event) override;
+
 private slots:
     void OnOpenFile();
 

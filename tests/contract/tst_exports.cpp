@@ -59,7 +59,10 @@ void TestExports::exportedClassesAreExactlyThePublicOnes()
         QStringLiteral("KyAction"),        QStringLiteral("KyCommandBuilder"),
         QStringLiteral("KyMainWindow"),    QStringLiteral("KyMainWindowMDI"),
         QStringLiteral("KyWaitCursor"),    QStringLiteral("KyTestCaseModel"),
-        QStringLiteral("KyTestManagerPane")};
+        QStringLiteral("KyTestManagerPane"),
+        // The opt-in additions around the window.
+        QStringLiteral("KySavedLayout"),   QStringLiteral("KyShortcutEditor"),
+        QStringLiteral("KyToolBarEditor"), QStringLiteral("KyRecentFiles")};
     QStringList missing = (expected - classes).values();
     QStringList extra = (classes - expected).values();
     missing.sort();
@@ -80,7 +83,8 @@ void TestExports::internalClassesStayHidden_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
-                             "OutputDockWidget", "Ui"})
+                             "OutputDockWidget", "Ui", "KyCommandCatalog",
+                             "ShortcutEditor", "ToolBarEditor"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

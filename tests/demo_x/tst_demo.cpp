@@ -7,6 +7,9 @@
 #include "support/EchoTranslator.h"
 
 #include <KyAction.h>
+#include <KyRecentFiles.h>
+#include <KyShortcutEditor.h>
+#include <KyToolBarEditor.h>
 #include <KyMainWindow.h>
 #include <KyTestCaseModel.h>
 #include <KyTestManagerPane.h>
@@ -15,9 +18,12 @@
 #include <VelmoraAPI/SceneManager.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTimer>
 #include <QMdiArea>
@@ -25,9 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QSettings>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +100,11 @@ private slots:
     void withoutAViewTabTheConsoleSaysWhy_data();
     void withoutAViewTabTheConsoleSaysWhy();
     void demoTestCaseRunsOnTheCurrentTab();
+    void openTitlesTheCurrentTabAfterTheFile();
+    void pickMessages();
+    void startPageFitsASmallWindow_data();
+    void startPageFitsASmallWindow();
+    void customisationMenusAndRecentFiles();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -157,6 +168,8 @@ void TestDemo::toolBarsAndDocks()
     auto* manager = m_Window->findChild<KyTestManagerPane*>();
     QVERIFY(manager);
     QCOMPARE(m_Window->dockWidgetArea(manager), Qt::LeftDockWidgetArea);
+    // The library's triangular tabs: the themes make their titles readable.
+    QCOMPARE(Area(*m_Window)->tabShape(), QTabWidget::Triangular);
     QMenu* windowMenu = nullptr;
     for (QAction* action : m_Window->menuBar()->actions()) {
         if (action->text() == QLatin1String("&Window"))
@@ -501,6 +514,122 @@ void TestDemo::demoTestCaseRunsOnTheCurrentTab()
     QVERIFY(model->Run(found[0]->index()));
     QCOMPARE(SceneSize(first), 6);
     QCOMPARE(SceneSize(second), 0);
+}
+
+void TestDemo::openTitlesTheCurrentTabAfterTheFile()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("{3D}"));
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("bracket.stl"));
+    // The start page keeps its title.
+    QCOMPARE(Area(*m_Window)->subWindowList().first()->windowTitle(), QStringLiteral("Start"));
+}
+
+void TestDemo::pickMessages()
+{
+    m_Window->OnSelectElement({});
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Nothing picked")), qPrintable(LastConsoleLine(*m_Window)));
+    m_Window->OnSelectElement({7});
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Picked part 7 (highlighted in the view)"));
+    m_Window->OnSelectElement({3, 9});
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Picked parts 3, 9 (highlighted in the view)"));
+}
+
+void TestDemo::startPageFitsASmallWindow_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("large") << QSize(1200, 800);
+    QTest::newRow("a 1280 x 1024 screen at scale 2") << QSize(640, 512);
+}
+
+void TestDemo::startPageFitsASmallWindow()
+{
+    // Whatever room the start page gets, it is not larger than its tab, its
+    // banner is shown whole (scaled down where needed) and the Open button
+    // stays on the page.
+    QFETCH(QSize, windowSize);
+    m_Window->resize(windowSize);
+    QTest::qWait(50);
+    QMdiSubWindow* tab = Area(*m_Window)->subWindowList().first();
+    Area(*m_Window)->setActiveSubWindow(tab);
+    QTest::qWait(50);
+    QWidget* page = tab->widget();
+    QVERIFY(page);
+    QVERIFY2(page->height() <= Area(*m_Window)->viewport()->height(), "the page is taller than its tab");
+    auto* banner = page->findChild<QLabel*>(QStringLiteral("label"));
+    auto* open = page->findChild<QPushButton*>(QStringLiteral("openButton"));
+    QVERIFY(banner && open);
+    const QPixmap shown = banner->property("pixmap").value<QPixmap>();
+    QVERIFY(!shown.isNull());
+    QVERIFY2(banner->width() >= shown.width() && banner->height() >= std::min(shown.height(), 200),
+             qPrintable(QStringLiteral("a banner of %1x%2 in a label of %3x%4")
+                            .arg(shown.width()).arg(shown.height()).arg(banner->width()).arg(banner->height())));
+    QVERIFY(page->rect().contains(open->geometry()));
+    // The banner keeps its proportions: the part the form shows is 551 x 200.
+    const double ratio = double(shown.width()) / std::min(shown.height(), 200);
+    QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
+}
+
+void TestDemo::customisationMenusAndRecentFiles()
+{
+    QTemporaryDir settingsDir;
+    QVERIFY(settingsDir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+
+    m_Window->EnableCustomisation(true);
+    QMenu* fileMenu = nullptr;
+    for (QAction* action : m_Window->menuBar()->actions()) {
+        if (action->text() == QLatin1String("&File"))
+            fileMenu = action->menu();
+    }
+    QVERIFY(fileMenu);
+    // "Open Recent" right below Open.
+    const QList<QAction*> entries = fileMenu->actions();
+    int open = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (auto* command = qobject_cast<KyAction*>(entries[i]); command && command->GetCommandId() == "Open")
+            open = i;
+    }
+    QVERIFY(open >= 0 && open + 1 < entries.size());
+    QMenu* recentMenu = entries[open + 1]->menu();
+    QVERIFY(recentMenu);
+    QCOMPARE(recentMenu->title(), QStringLiteral("Open &Recent"));
+
+    // Every opened file is listed; choosing it opens it again.
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    const QString sample = QDir::cleanPath(QStringLiteral(VELMORA_DEMO_SAMPLE));
+    QCOMPARE(m_Window->GetRecentFiles()->GetFiles(), QStringList({sample}));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    const int before = SceneSize(view);
+    QMetaObject::invokeMethod(recentMenu, "aboutToShow");
+    QAction* entry = recentMenu->actions().value(0);
+    QVERIFY(entry);
+    QCOMPARE(entry->data().toString(), sample);
+    entry->trigger();
+    QCOMPARE(SceneSize(view), before + 1);
+
+    // The two editors open from their commands; the dialog is closed by the user.
+    for (const char* id : {"ConfigureShortcuts", "ConfigureToolbars"}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (qobject_cast<Tarvo::QtUi::KyShortcutEditor*>(dialog))
+                shown = QStringLiteral("shortcuts");
+            else if (qobject_cast<Tarvo::QtUi::KyToolBarEditor*>(dialog))
+                shown = QStringLiteral("toolbars");
+            if (auto* modal = qobject_cast<QDialog*>(dialog))
+                modal->reject();
+        });
+        QVERIFY(m_Window->ExecuteCommand(QString::fromLatin1(id), QString()));
+        QCOMPARE(shown, QString::fromLatin1(id) == QLatin1String("ConfigureShortcuts") ? QStringLiteral("shortcuts")
+                                                                                    : QStringLiteral("toolbars"));
+    }
+    QSettings().clear();
 }
 
 QTEST_MAIN(TestDemo)

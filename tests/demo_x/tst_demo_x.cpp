@@ -3,9 +3,13 @@
 // manager and the console.
 
 #include <QColor>
+#include <QFile>
+
+#include <cstdio>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,13 +24,20 @@ struct Shot
     QString output;
 };
 
-Shot RunDemo(const QStringList& files, QTemporaryDir& dir)
+Shot RunDemo(const QStringList& files, QTemporaryDir& dir, const QString& platform = QString(),
+             const QString& program = QStringLiteral(VELMORA_DEMO_EXE), const QString& scale = QString())
 {
     Shot shot;
     const QString picture = dir.filePath(QStringLiteral("shot.png"));
     QProcess demo;
     demo.setProcessChannelMode(QProcess::SeparateChannels);
-    demo.start(QStringLiteral(VELMORA_DEMO_EXE), QStringList{QStringLiteral("--screenshot"), picture} + files);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!scale.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    demo.setProcessEnvironment(environment);
+    demo.start(program, QStringList{QStringLiteral("--screenshot"), picture} + files);
     if (!demo.waitForFinished(90000)) {
         demo.kill();
         demo.waitForFinished();
@@ -88,6 +99,10 @@ class TestDemoScreenshot : public QObject
 private slots:
     void showsThePartTheTestManagerAndTheConsole();
     void damagedFileOpensNoTab();
+    void windowFitsTheScreenAtScale2();
+    void offscreenViewsAreNotDrawn();
+    void commandFileThatDoesNotLoadEndsTheRun();
+    void undecodableFileName();
 };
 
 void TestDemoScreenshot::showsThePartTheTestManagerAndTheConsole()
@@ -139,6 +154,97 @@ void TestDemoScreenshot::damagedFileOpensNoTab()
     QVERIFY(!shot.image.isNull());
     QCOMPARE(shot.parts.count(QStringLiteral("view")), 0);
     QVERIFY(shot.parts.contains(QStringLiteral("console")));
+}
+
+void TestDemoScreenshot::windowFitsTheScreenAtScale2()
+{
+    // The screen's size in pixels, from the X server.
+    QProcess info;
+    info.start(QStringLiteral("xdpyinfo"), QStringList());
+    QVERIFY(info.waitForFinished(10000));
+    const QRegularExpression dimensions(QStringLiteral("dimensions:\\s+(\\d+)x(\\d+) pixels"));
+    const QRegularExpressionMatch match = dimensions.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+    QVERIFY(match.hasMatch());
+    const QSize screen(match.captured(1).toInt(), match.captured(2).toInt());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Shot shot = RunDemo({QStringLiteral(VELMORA_DEMO_SAMPLE)}, dir, QString(), QStringLiteral(VELMORA_DEMO_EXE),
+                              QStringLiteral("2"));
+    QVERIFY2(shot.exitCode == 0, qPrintable(shot.output));
+    QVERIFY2(shot.parts.contains(QStringLiteral("window")), qPrintable(shot.output));
+    // The parts are given in the window's own (scaled) units.
+    const QRect window = shot.parts.value(QStringLiteral("window"));
+    QVERIFY2(window.width() * 2 <= screen.width() && window.height() * 2 <= screen.height(),
+             qPrintable(QStringLiteral("a window of %1x%2 at scale 2 on a screen of %3x%4")
+                            .arg(window.width()).arg(window.height()).arg(screen.width()).arg(screen.height())));
+    QCOMPARE(shot.parts.count(QStringLiteral("view")), 1);
+}
+
+void TestDemoScreenshot::offscreenViewsAreNotDrawn()
+{
+    // The offscreen platform shows no view on screen: the picture's 3D area
+    // stays empty, and the run says so instead of reporting success (the
+    // view's toolbar is drawn all the same and does not count).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Shot shot = RunDemo({QStringLiteral(VELMORA_DEMO_SAMPLE)}, dir, QStringLiteral("offscreen"));
+    QVERIFY2(shot.exitCode == 3, qPrintable(shot.output));
+    QVERIFY(shot.output.contains(QStringLiteral("had not drawn")));
+}
+
+void TestDemoScreenshot::commandFileThatDoesNotLoadEndsTheRun()
+{
+    // A copy of the demo beside a command file that does not load: the run
+    // closes the warning box, names the file and fails, also headless.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("velmora-demo"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_DEMO_EXE), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeUser);
+    QFile broken(dir.filePath(QStringLiteral("velmora-demo-ui.xml")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<UiCommands><Command Id=\"Open\" Checkable=\"yes\"></UiCommands>\n");
+    broken.close();
+    for (const QString& platform : {QStringLiteral("offscreen"), QString()}) {
+        const Shot shot = RunDemo({}, dir, platform, program);
+        QVERIFY2(shot.exitCode == 4, qPrintable(QString::number(shot.exitCode) + shot.output));
+        QVERIFY2(shot.output.contains(QStringLiteral("velmora-demo-ui.xml")), qPrintable(shot.output));
+    }
+}
+
+void TestDemoScreenshot::undecodableFileName()
+{
+    // A file whose name is Latin-1 bytes, under a UTF-8 locale: the name
+    // cannot be held in the locale's encoding, and the demo says that rather
+    // than "No such file or directory".
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.stl";
+    {
+        QFile sample(QStringLiteral(VELMORA_DEMO_SAMPLE));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        FILE* out = std::fopen(name.constData(), "wb");
+        QVERIFY(out);
+        const QByteArray data = sample.readAll();
+        std::fwrite(data.constData(), 1, size_t(data.size()), out);
+        std::fclose(out);
+    }
+    QProcess demo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    demo.setProcessEnvironment(environment);
+    // The raw bytes reach the program through a shell, which passes them as they are.
+    demo.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                           QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$(printf '%s/caf\\351.stl' \"$2\")\""),
+                                           QStringLiteral(VELMORA_DEMO_EXE), dir.filePath(QStringLiteral("shot.png")), dir.path()});
+    QVERIFY(demo.waitForStarted());
+    demo.closeWriteChannel();
+    QVERIFY(demo.waitForFinished(90000));
+    const QString output = QString::fromUtf8(demo.readAllStandardError());
+    QVERIFY2(!output.contains(QStringLiteral("No such file")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("not valid in the system's file name encoding")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("caf\u00e9.stl")), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TestDemoScreenshot)

@@ -43,6 +43,10 @@ void CheckWindow(KyMainWindow* window)
         menus.append(action->text());
     if (menus.size() < 2)
         g_Failures << QStringLiteral("the menu bar holds only: %1").arg(menus.join(QStringLiteral(", ")));
+    // The order the guide says the menu bar shows.
+    const QString expected = qEnvironmentVariable("GUIDE_EXPECT_MENUS");
+    if (!expected.isEmpty() && menus.join(QLatin1Char(',')) != expected)
+        g_Failures << QStringLiteral("the menu bar reads %1 instead of %2").arg(menus.join(QLatin1Char(',')), expected);
 
     // Every menu entry of the file carries its command.
     int commands = 0;

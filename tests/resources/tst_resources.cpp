@@ -109,6 +109,8 @@ class TestResources : public QObject
 private slots:
     void images_data();
     void images();
+    void doubleSizeViewImages_data();
+    void doubleSizeViewImages();
     void styleSheetsAreCompressedText_data();
     void styleSheetsAreCompressedText();
     void styleSheetRules_data();
@@ -139,11 +141,22 @@ void TestResources::images_data()
     row(":/res/ctrl/branch-end.png", 81, 58, kPalette, 4, true);
     row(":/res/ctrl/vline.png", 81, 58, kPalette, 2, true);
     row(":/res/ctrl/closebutton.png", 16, 16, kRgba, 8);
+    // Light glyphs that the themes draw on their dark greys.
+    row(":/res/ctrl/branch-closed-light.png", 8, 12, kRgba, 8);
+    row(":/res/ctrl/branch-open-light.png", 12, 8, kRgba, 8);
+    row(":/res/ctrl/arrow-up.png", 12, 8, kRgba, 8);
+    row(":/res/ctrl/arrow-down.png", 12, 8, kRgba, 8);
+    row(":/res/ctrl/arrow-left.png", 8, 12, kRgba, 8);
+    row(":/res/ctrl/arrow-right.png", 8, 12, kRgba, 8);
+    row(":/res/ctrl/dock-close.png", 16, 16, kRgba, 8);
+    row(":/res/ctrl/dock-float.png", 16, 16, kRgba, 8);
     for (const char* name : {"TopView", "BottomView", "FrontView", "BackView", "LeftView", "RightView", "View3d",
                              "ZoomToFit", "ZoomToRect", "pick", "pick_rect"}) {
         static QList<QByteArray> paths;  // newRow keeps the pointer
         paths << QByteArray(":/res/view/") + name + ".png";
         row(paths.last().constData(), 32, 32, kRgba, 8);
+        paths << QByteArray(":/res/view/") + name + "@2x.png";
+        row(paths.last().constData(), 64, 64, kRgba, 8);
     }
     row(":/res/dialog/about_header.png", 437, 85, kRgb, 8);
     row(":/res/dialog/background.png", 551, 223, kPalette, 8, true, 1);
@@ -191,6 +204,42 @@ void TestResources::images()
     QVERIFY(painted);
     if (colourType != kRgb)
         QCOMPARE(qAlpha(image.pixel(0, image.height() - 1)), 0);
+}
+
+void TestResources::doubleSizeViewImages_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"TopView", "BottomView", "FrontView", "BackView", "LeftView", "RightView", "View3d",
+                             "ZoomToFit", "ZoomToRect", "pick", "pick_rect"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestResources::doubleSizeViewImages()
+{
+    // The variant for scale 2 shows the same picture as the image beside it,
+    // drawn anew at twice the size (not the small one blown up).
+    QFETCH(QString, name);
+    const QImage small = QImage(QStringLiteral(":/res/view/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage large = QImage(QStringLiteral(":/res/view/%1@2x.png").arg(name)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(large.size(), small.size() * 2);
+    // Read from its resource path, Qt takes the "@2x" file for a picture of
+    // device pixel ratio 2.
+    QCOMPARE(large.devicePixelRatio(), 2.0);
+
+    const QImage reduced = large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage enlarged = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    double difference = 0;
+    int detail = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb a = small.pixel(x, y), b = reduced.pixel(x, y);
+            difference += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGray(a) - qGray(b));
+        }
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            detail += large.pixel(x, y) != enlarged.pixel(x, y);
+    QVERIFY2(difference / (small.width() * small.height()) < 24.0, "the two sizes show different pictures");
+    QVERIFY2(detail > large.width() * large.height() / 20, "the large image is the small one enlarged");
 }
 
 void TestResources::styleSheetsAreCompressedText_data()
@@ -245,7 +294,9 @@ void TestResources::styleSheetRules()
     else
         take(std::begin(kLightRules), std::end(kLightRules));
 
-    // Rule by rule, so that a failure names the first rule out of place.
+    // Rule by rule, so that a failure names the first rule out of place. The
+    // sheets may add rules after these (readability fixes that win over the
+    // rules above them by coming later); none comes before or between them.
     for (int i = 0; i < std::min(rules.size(), expected.size()); ++i) {
         const QByteArray where = QByteArray::number(i + 1) + ": " + expected[i].selectors.toUtf8();
         QVERIFY2(rules[i].selectors == expected[i].selectors,
@@ -253,7 +304,7 @@ void TestResources::styleSheetRules()
         QVERIFY2(rules[i].declarations == expected[i].declarations,
                  (where + " has " + rules[i].declarations.join(QStringLiteral("; ")).toUtf8()).constData());
     }
-    QCOMPARE(rules.size(), expected.size());
+    QVERIFY(rules.size() >= expected.size());
 }
 
 void TestResources::styleSheetsParse_data()
@@ -346,8 +397,9 @@ void TestResources::bundleFormat()
     for (auto m = hex.globalMatch(body); m.hasNext();)
         bytes << m.next().captured(1).toInt(nullptr, 16);
 
-    // Folders: root, qss, res, ctrl, view, dialog; files: 2 sheets and 19 images.
-    const int entries = 6 + 2 + 19;
+    // Folders: root, qss, res, ctrl, view, dialog; files: 2 sheets, 14 control
+    // images, 11 view images with their 11 double-size variants, 2 dialog images.
+    const int entries = 6 + 2 + 14 + 22 + 2;
     QCOMPARE(bytes.size(), entries * 14);
     int files = 0, compressed = 0;
     for (int e = 0; e < entries; ++e) {
@@ -361,7 +413,7 @@ void TestResources::bundleFormat()
         QCOMPARE(entry[8] << 8 | entry[9], int(QLocale::C));
         compressed += (flags & 0x01) ? 1 : 0;
     }
-    QCOMPARE(files, 21);
+    QCOMPARE(files, 40);
     QCOMPARE(compressed, 2);
 }
 

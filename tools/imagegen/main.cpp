@@ -31,6 +31,7 @@ const QColor kAccentDark(0, 78, 146);
 const QColor kFace(250, 250, 252, 215);  // unshaded cube faces
 const QColor kBranchGrey(150, 150, 150);
 const QColor kBranchRed(150, 16, 16);
+const QColor kControlLight(235, 237, 242);  // glyphs drawn on the themes' dark greys
 
 QImage NewImage(int width, int height, QImage::Format format = QImage::Format_ARGB32)
 {
@@ -56,11 +57,12 @@ enum class Face { Top, Bottom, Front, Back, Left, Right };
 
 // An oblique outline cube: the front square lower left, the back square
 // shifted up and to the right. The back-bottom-left corner is the hidden one.
-QImage ViewCube(Face shaded)
+QImage ViewCube(Face shaded, int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     const double s = 17.0, dx = 8.0, dy = -8.0;
     const QPointF ftl(4.5, 11.5), ftr = ftl + QPointF(s, 0), fbr = ftl + QPointF(s, s), fbl = ftl + QPointF(0, s);
@@ -117,11 +119,12 @@ QImage ViewCube(Face shaded)
 
 // --- other view icons ---------------------------------------------------------
 
-QImage House()
+QImage House(int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QPen pen(kInk, 1.6);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
@@ -158,11 +161,12 @@ void Magnifier(QPainter& p, QPointF centre, double radius)
     p.drawEllipse(centre, radius, radius);
 }
 
-QImage ZoomToFit()
+QImage ZoomToFit(int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QPointF c(13, 13);
     Magnifier(p, c, 10.0);
 
@@ -184,11 +188,12 @@ QImage ZoomToFit()
     return image;
 }
 
-QImage ZoomToRect()
+QImage ZoomToRect(int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QPointF c(13, 13);
     Magnifier(p, c, 10.0);
     QPen pen(kAccentDark, 1.6);
@@ -219,20 +224,22 @@ void DrawPointer(QPainter& p, QPointF tip, double scale)
     p.restore();
 }
 
-QImage Pick()
+QImage Pick(int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     DrawPointer(p, QPointF(9.5, 4.5), 1.15);
     return image;
 }
 
-QImage PickRect()
+QImage PickRect(int scale)
 {
-    QImage image = NewImage(32, 32);
+    QImage image = NewImage(32 * scale, 32 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QPen pen(kAccent, 1.6);
     pen.setDashPattern({2.2, 1.4});
     p.setPen(pen);
@@ -279,6 +286,36 @@ QImage CloseButton()
     p.setPen(pen);
     p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
     p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+    return image;
+}
+
+// Light glyphs for the themes' dark greys: the tree's expand arrows, the
+// scroll bar arrows and the dock title buttons. The dock glyphs carry a dark
+// outline so that they also read on the light hover face of their buttons.
+QImage LightTriangle(int width, int height, const QPolygonF& points)
+{
+    QImage image = NewImage(width, height);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kControlLight, 0.8));
+    p.setBrush(kControlLight);
+    p.drawPolygon(points);
+    return image;
+}
+
+QImage DockGlyph(const std::function<void(QPainter&)>& draw)
+{
+    QImage image = NewImage(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [colour, width] : {std::make_pair(QColor(20, 22, 26, 200), 3.4), std::make_pair(kControlLight, 1.6)}) {
+        QPen pen(colour, width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        draw(p);
+    }
     return image;
 }
 
@@ -406,17 +443,49 @@ int main(int argc, char* argv[])
     ok &= Save(BranchLines(81, 58, [](QPainter& p) { p.drawRect(38, 0, 5, 58); }), out, "ctrl/vline.png");
     ok &= Save(CloseButton(), out, "ctrl/closebutton.png");
 
-    ok &= Save(ViewCube(Face::Top), out, "view/TopView.png");
-    ok &= Save(ViewCube(Face::Bottom), out, "view/BottomView.png");
-    ok &= Save(ViewCube(Face::Front), out, "view/FrontView.png");
-    ok &= Save(ViewCube(Face::Back), out, "view/BackView.png");
-    ok &= Save(ViewCube(Face::Left), out, "view/LeftView.png");
-    ok &= Save(ViewCube(Face::Right), out, "view/RightView.png");
-    ok &= Save(House(), out, "view/View3d.png");
-    ok &= Save(ZoomToFit(), out, "view/ZoomToFit.png");
-    ok &= Save(ZoomToRect(), out, "view/ZoomToRect.png");
-    ok &= Save(Pick(), out, "view/pick.png");
-    ok &= Save(PickRect(), out, "view/pick_rect.png");
+    const QPolygonF closedArrow({QPointF(1.5, 1.5), QPointF(6.8, 6.0), QPointF(1.5, 10.5)});
+    const QPolygonF openArrow({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.8)});
+    ok &= Save(LightTriangle(8, 12, closedArrow), out, "ctrl/branch-closed-light.png");
+    ok &= Save(LightTriangle(12, 8, openArrow), out, "ctrl/branch-open-light.png");
+    ok &= Save(LightTriangle(12, 8, QPolygonF({QPointF(1.5, 6.5), QPointF(10.5, 6.5), QPointF(6.0, 1.5)})), out,
+               "ctrl/arrow-up.png");
+    ok &= Save(LightTriangle(12, 8, QPolygonF({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.5)})), out,
+               "ctrl/arrow-down.png");
+    ok &= Save(LightTriangle(8, 12, QPolygonF({QPointF(6.5, 1.5), QPointF(6.5, 10.5), QPointF(1.5, 6.0)})), out,
+               "ctrl/arrow-left.png");
+    ok &= Save(LightTriangle(8, 12, QPolygonF({QPointF(1.5, 1.5), QPointF(1.5, 10.5), QPointF(6.5, 6.0)})), out,
+               "ctrl/arrow-right.png");
+    ok &= Save(DockGlyph([](QPainter& p) {
+                   p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+                   p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+               }),
+               out, "ctrl/dock-close.png");
+    ok &= Save(DockGlyph([](QPainter& p) {
+                   // Two overlapping windows: float the pane out.
+                   p.drawRect(QRectF(6.5, 3.5, 6, 5));
+                   p.drawRect(QRectF(3.5, 7.5, 6, 5));
+               }),
+               out, "ctrl/dock-float.png");
+
+    // The view icons at their own size and, for screens at scale 2, drawn
+    // again on a canvas twice as large ("name@2x.png", which QIcon picks by itself).
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        auto view = [&](const QImage& image, const char* name) {
+            ok &= Save(image, out, QStringLiteral("view/") + QLatin1String(name) + suffix);
+        };
+        view(ViewCube(Face::Top, scale), "TopView");
+        view(ViewCube(Face::Bottom, scale), "BottomView");
+        view(ViewCube(Face::Front, scale), "FrontView");
+        view(ViewCube(Face::Back, scale), "BackView");
+        view(ViewCube(Face::Left, scale), "LeftView");
+        view(ViewCube(Face::Right, scale), "RightView");
+        view(House(scale), "View3d");
+        view(ZoomToFit(scale), "ZoomToFit");
+        view(ZoomToRect(scale), "ZoomToRect");
+        view(Pick(scale), "pick");
+        view(PickRect(scale), "pick_rect");
+    }
 
     ok &= Save(AboutHeader(), out, "dialog/about_header.png");
     ok &= Save(StartBanner(), out, "dialog/background.png");

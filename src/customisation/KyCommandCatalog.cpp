@@ -1,0 +1,337 @@
+#include "customisation/KyCommandCatalog.h"
+
+#include <KyAction.h>
+#include <KyMainWindow.h>
+#include <KyWindow3d.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Tarvo {
+namespace QtUi {
+
+const QString KyCommandCatalog::Separator = QStringLiteral("-");
+
+namespace {
+
+bool IsPlaced(const QAction* action)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    for (QObject* object : action->associatedObjects()) {
+        if (object->isWidgetType())
+            return true;
+    }
+    return false;
+#else
+    return !action->associatedWidgets().isEmpty();
+#endif
+}
+
+// An action whose shortcut acts in the whole window: placed in a menu, a
+// toolbar or the window itself, with a window-wide context.
+bool IsWindowWide(const QAction* action)
+{
+    return IsPlaced(action)
+           && (action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut);
+}
+
+QList<KyAction*> DirectActions(const QObject* parent)
+{
+    return parent->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+KyCommandCatalog* KyCommandCatalog::For(KyMainWindow* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* found = window->findChild<KyCommandCatalog*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new KyCommandCatalog(window);
+}
+
+KyCommandCatalog::KyCommandCatalog(KyMainWindow* window)
+    : QObject(window), m_Window(window), m_Commands(), m_ToolBars(), m_Touched(false)
+{
+    for (KyAction* action : DirectActions(window)) {
+        const QString id = action->GetCommandId();
+        auto it = std::find_if(m_Commands.begin(), m_Commands.end(), [&](const Command& c) { return c.id == id; });
+        if (it == m_Commands.end()) {
+            m_Commands.append(Command{id, {}, {}});
+            it = m_Commands.end() - 1;
+        }
+        it->actions.append(action);
+        it->defaults.append(action->shortcut());
+    }
+    for (QToolBar* toolBar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (toolBar->objectName().isEmpty())
+            continue;
+        ToolBarDefault entry{toolBar->objectName(), toolBar, QStringList(), toolBar->isVisibleTo(window)};
+        m_ToolBars.append(entry);
+        m_ToolBars.last().entries = GetEntries(toolBar->objectName());
+    }
+    // Views made later (a new tab) get their toolbars from the file; they
+    // are brought in line when they are first shown.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+QStringList KyCommandCatalog::GetCommandIds() const
+{
+    QStringList ids;
+    for (const Command& command : m_Commands)
+        ids << command.id;
+    return ids;
+}
+
+bool KyCommandCatalog::HasCommand(const QString& id) const
+{
+    return GetAction(id) != nullptr;
+}
+
+KyAction* KyCommandCatalog::GetAction(const QString& id) const
+{
+    for (const Command& command : m_Commands) {
+        if (command.id != id)
+            continue;
+        for (int i = command.actions.size() - 1; i >= 0; --i) {
+            if (command.actions[i])
+                return command.actions[i];
+        }
+    }
+    return nullptr;
+}
+
+QString KyCommandCatalog::GetText(const QString& id) const
+{
+    const KyAction* action = GetAction(id);
+    return action ? WithoutMnemonic(action->text()) : QString();
+}
+
+QKeySequence KyCommandCatalog::GetDefaultShortcut(const QString& id) const
+{
+    for (const Command& command : m_Commands) {
+        if (command.id != id)
+            continue;
+        for (int i = command.actions.size() - 1; i >= 0; --i) {
+            if (command.actions[i])
+                return command.defaults[i];
+        }
+    }
+    return QKeySequence();
+}
+
+QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
+{
+    const KyAction* action = GetAction(id);
+    return action ? action->shortcut() : QKeySequence();
+}
+
+void KyCommandCatalog::SetShortcut(const QString& id, const QKeySequence& shortcut)
+{
+    for (const Command& command : m_Commands) {
+        if (command.id != id)
+            continue;
+        KyAction* primary = GetAction(id);
+        const bool backToDefault = shortcut == GetDefaultShortcut(id);
+        for (int i = 0; i < command.actions.size(); ++i) {
+            KyAction* action = command.actions[i];
+            if (!action)
+                continue;
+            // A second record with the same id keeps its own shortcut only
+            // while the command has the file's one.
+            if (action == primary)
+                action->setShortcut(shortcut);
+            else
+                action->setShortcut(backToDefault ? command.defaults.value(i) : QKeySequence());
+        }
+    }
+    m_Touched = true;
+    UpdateViews();
+}
+
+QStringList KyCommandCatalog::GetToolBarNames() const
+{
+    QStringList names;
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.toolBar)
+            names << toolBar.name;
+    }
+    return names;
+}
+
+QToolBar* KyCommandCatalog::GetToolBar(const QString& name) const
+{
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.name == name)
+            return toolBar.toolBar;
+    }
+    return nullptr;
+}
+
+QStringList KyCommandCatalog::GetDefaultEntries(const QString& name) const
+{
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.name == name)
+            return toolBar.entries;
+    }
+    return QStringList();
+}
+
+bool KyCommandCatalog::GetDefaultVisible(const QString& name) const
+{
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.name == name)
+            return toolBar.visible;
+    }
+    return true;
+}
+
+QStringList KyCommandCatalog::GetEntries(const QString& name) const
+{
+    QStringList entries;
+    const QToolBar* toolBar = GetToolBar(name);
+    if (!toolBar) {
+        // While the catalog is being made the toolbar is not listed yet.
+        toolBar = m_Window->findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+    }
+    if (!toolBar)
+        return entries;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            entries << Separator;
+        else if (auto* command = qobject_cast<KyAction*>(action))
+            entries << command->GetCommandId();
+    }
+    return entries;
+}
+
+void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entries)
+{
+    QToolBar* toolBar = GetToolBar(name);
+    if (!toolBar)
+        return;
+    const QList<QAction*> before = toolBar->actions();
+    // Actions that are not commands of the window (an application's own)
+    // keep their place at the end.
+    QList<QAction*> others;
+    QList<KyAction*> commands;
+    QList<QAction*> separators;
+    for (QAction* action : before) {
+        if (action->isSeparator()) {
+            if (action->parent() == toolBar)
+                separators << action;
+        } else if (auto* command = qobject_cast<KyAction*>(action)) {
+            commands << command;
+        } else {
+            others << action;
+        }
+    }
+    toolBar->clear();
+    qDeleteAll(separators);
+    for (const QString& entry : entries) {
+        if (entry == Separator) {
+            toolBar->addSeparator();
+        } else if (KyAction* action = GetAction(entry)) {
+            toolBar->addAction(action);
+        }
+    }
+    for (QAction* action : others)
+        toolBar->addAction(action);
+
+    // A command taken out of its only place would lose its shortcut (the
+    // toolbar's button goes later, so its placement cannot be asked now): it
+    // becomes an action of the window itself, which adds no second shortcut.
+    for (KyAction* command : commands) {
+        if (command->parent() == m_Window && !entries.contains(command->GetCommandId())
+            && !m_Window->actions().contains(command))
+            m_Window->addAction(command);
+    }
+    m_Touched = true;
+    UpdateViews();
+}
+
+void KyCommandCatalog::UpdateViews()
+{
+    for (KyWindow3d* view : m_Window->findChildren<KyWindow3d*>())
+        UpdateView(view);
+}
+
+void KyCommandCatalog::UpdateView(KyWindow3d* view)
+{
+    if (!m_Touched)
+        return;
+    for (KyAction* copy : DirectActions(view)) {
+        const QString id = copy->GetCommandId();
+        if (!HasCommand(id))
+            continue;
+        const QKeySequence shortcut = GetShortcut(id);
+        bool carried = false;
+        for (const Command& command : m_Commands) {
+            if (command.id != id)
+                continue;
+            for (const QPointer<KyAction>& action : command.actions) {
+                if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWide(action))
+                    carried = true;
+            }
+        }
+        if (carried || shortcut.isEmpty()) {
+            copy->setShortcut(QKeySequence());
+        } else {
+            copy->setShortcut(shortcut);
+            copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            if (!view->actions().contains(copy))
+                view->addAction(copy);
+        }
+    }
+}
+
+bool KyCommandCatalog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_Touched) {
+        if (auto* view = qobject_cast<KyWindow3d*>(watched)) {
+            // Also a view in a floating dock of this window.
+            for (const QObject* object = view; object; object = object->parent()) {
+                if (object == m_Window) {
+                    UpdateView(view);
+                    break;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString KyCommandCatalog::WithoutMnemonic(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                result += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+QString KyCommandCatalog::EncodeKey(const QString& name)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QString KyCommandCatalog::DecodeKey(const QString& key)
+{
+    return QUrl::fromPercentEncoding(key.toLatin1());
+}
+
+} // namespace QtUi
+} // namespace Tarvo

@@ -1,0 +1,332 @@
+#include <KyShortcutEditor.h>
+
+#include "customisation/KyCommandCatalog.h"
+#include "ui_ShortcutEditor.h"
+
+#include <KyMainWindow.h>
+
+#include <QHeaderView>
+#include <QKeySequenceEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace Tarvo {
+namespace QtUi {
+
+namespace {
+
+const char* const ShortcutsGroup = "Shortcuts";
+
+enum Column { TextColumn = 0, IdColumn = 1, ShortcutColumn = 2, DefaultColumn = 3 };
+
+// Two sequences that Qt cannot tell apart while keys are being pressed: the
+// same, or one the beginning of the other.
+bool Clash(const QKeySequence& a, const QKeySequence& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return a.matches(b) != QKeySequence::NoMatch || b.matches(a) != QKeySequence::NoMatch;
+}
+
+QString Shown(const QKeySequence& sequence)
+{
+    return sequence.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& group)
+{
+    KyCommandCatalog* catalog = KyCommandCatalog::For(window);
+    if (!catalog)
+        return 0;
+    QSettings settings;
+    settings.beginGroup(group);
+    settings.beginGroup(QLatin1String(ShortcutsGroup));
+
+    // The user's shortcuts, in the file's command order; the first of two
+    // that clash (settings edited by hand) wins.
+    QMap<QString, QKeySequence> kept;
+    QStringList order;
+    const QStringList keys = settings.childKeys();
+    for (const QString& key : keys) {
+        const QString id = KyCommandCatalog::DecodeKey(key);
+        if (!catalog->HasCommand(id)) {
+            settings.remove(key);
+            continue;
+        }
+        kept.insert(id, QKeySequence::fromString(settings.value(key).toString(), QKeySequence::PortableText));
+    }
+    for (const QString& id : catalog->GetCommandIds()) {
+        if (kept.contains(id))
+            order << id;
+    }
+    QStringList applied;
+    for (const QString& id : order) {
+        const QKeySequence sequence = kept.value(id);
+        bool taken = false;
+        for (const QString& earlier : applied)
+            taken = taken || Clash(kept.value(earlier), sequence);
+        if (taken) {
+            settings.remove(KyCommandCatalog::EncodeKey(id));
+            continue;
+        }
+        applied << id;
+    }
+    // A kept shortcut takes its sequence from a command that holds it by
+    // the file alone.
+    for (const QString& id : catalog->GetCommandIds()) {
+        if (kept.contains(id))
+            continue;
+        for (const QString& other : applied) {
+            if (Clash(catalog->GetShortcut(id), kept.value(other))) {
+                catalog->SetShortcut(id, QKeySequence());
+                break;
+            }
+        }
+    }
+    for (const QString& id : applied)
+        catalog->SetShortcut(id, kept.value(id));
+    return applied.size();
+}
+
+KyShortcutEditor::KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent)
+    : QDialog(parent ? parent : window),
+      m_Form(new Ui::ShortcutEditor),
+      m_Catalog(KyCommandCatalog::For(window)),
+      m_Group(group),
+      m_Pending(),
+      m_ConflictId(),
+      m_ConflictSequence()
+{
+    m_Form->setupUi(this);
+    m_Form->conflictFrame->hide();
+    QTreeWidget* tree = m_Form->commandTree;
+    if (m_Catalog) {
+        for (const QString& id : m_Catalog->GetCommandIds()) {
+            auto* item = new QTreeWidgetItem(tree);
+            item->setText(TextColumn, m_Catalog->GetText(id));
+            item->setText(IdColumn, id);
+            item->setText(DefaultColumn, Shown(m_Catalog->GetDefaultShortcut(id)));
+            m_Pending.insert(id, m_Catalog->GetShortcut(id));
+            item->setText(ShortcutColumn, Shown(m_Pending.value(id)));
+        }
+    }
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+
+    connect(m_Form->filterEdit, SIGNAL(textChanged(const QString&)), this, SLOT(OnFilterChanged(const QString&)));
+    connect(tree, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), this, SLOT(OnCurrentItemChanged()));
+    connect(m_Form->sequenceEdit, SIGNAL(editingFinished()), this, SLOT(OnSequenceRecorded()));
+    connect(m_Form->clearButton, SIGNAL(clicked()), this, SLOT(OnClear()));
+    connect(m_Form->resetButton, SIGNAL(clicked()), this, SLOT(OnReset()));
+    connect(m_Form->resetAllButton, SIGNAL(clicked()), this, SLOT(OnResetAll()));
+    connect(m_Form->takeOverButton, SIGNAL(clicked()), this, SLOT(OnTakeOver()));
+    connect(m_Form->keepButton, SIGNAL(clicked()), this, SLOT(OnKeepOld()));
+    connect(m_Form->buttonBox, SIGNAL(accepted()), this, SLOT(accept()));
+    connect(m_Form->buttonBox, SIGNAL(rejected()), this, SLOT(reject()));
+
+    if (tree->topLevelItemCount() > 0)
+        tree->setCurrentItem(tree->topLevelItem(0));
+    UpdateButtons();
+}
+
+KyShortcutEditor::~KyShortcutEditor()
+{
+    delete m_Form;
+}
+
+QString KyShortcutEditor::CurrentId() const
+{
+    const QTreeWidgetItem* item = m_Form->commandTree->currentItem();
+    return item && !item->isHidden() ? item->text(IdColumn) : QString();
+}
+
+QTreeWidgetItem* KyShortcutEditor::ItemOf(const QString& id) const
+{
+    QTreeWidget* tree = m_Form->commandTree;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->text(IdColumn) == id)
+            return tree->topLevelItem(row);
+    }
+    return nullptr;
+}
+
+void KyShortcutEditor::OnFilterChanged(const QString& text)
+{
+    const QString filter = text.trimmed();
+    QTreeWidget* tree = m_Form->commandTree;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        const QString id = item->text(IdColumn);
+        const QKeySequence sequence = m_Pending.value(id);
+        const bool shown = filter.isEmpty() || item->text(TextColumn).contains(filter, Qt::CaseInsensitive)
+                           || id.contains(filter, Qt::CaseInsensitive)
+                           || Shown(sequence).contains(filter, Qt::CaseInsensitive)
+                           || sequence.toString(QKeySequence::PortableText).contains(filter, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+    }
+    QTreeWidgetItem* current = tree->currentItem();
+    if (!current || current->isHidden()) {
+        tree->setCurrentItem(nullptr);
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            if (!tree->topLevelItem(row)->isHidden()) {
+                tree->setCurrentItem(tree->topLevelItem(row));
+                break;
+            }
+        }
+    }
+    UpdateButtons();
+}
+
+void KyShortcutEditor::OnCurrentItemChanged()
+{
+    UpdateButtons();
+}
+
+void KyShortcutEditor::OnSequenceRecorded()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty() || HasConflict())
+        return;
+    Propose(id, m_Form->sequenceEdit->keySequence());
+}
+
+void KyShortcutEditor::OnClear()
+{
+    const QString id = CurrentId();
+    if (!id.isEmpty())
+        SetPending(id, QKeySequence());
+    UpdateButtons();
+}
+
+void KyShortcutEditor::OnReset()
+{
+    const QString id = CurrentId();
+    if (!id.isEmpty() && m_Catalog)
+        Propose(id, m_Catalog->GetDefaultShortcut(id));
+}
+
+void KyShortcutEditor::OnResetAll()
+{
+    if (!m_Catalog)
+        return;
+    m_ConflictId.clear();
+    m_Form->conflictFrame->hide();
+    for (const QString& id : m_Catalog->GetCommandIds())
+        SetPending(id, m_Catalog->GetDefaultShortcut(id));
+    UpdateButtons();
+}
+
+void KyShortcutEditor::Propose(const QString& id, const QKeySequence& sequence)
+{
+    const QStringList holders = HoldersOf(sequence, id);
+    if (holders.isEmpty()) {
+        SetPending(id, sequence);
+        UpdateButtons();
+        return;
+    }
+    m_ConflictId = id;
+    m_ConflictSequence = sequence;
+    QStringList names;
+    for (const QString& holder : holders) {
+        const QString text = m_Catalog ? m_Catalog->GetText(holder) : holder;
+        names << tr("\"%1\" (%2)").arg(text.isEmpty() ? holder : text, holder);
+    }
+    m_Form->conflictLabel->setText(tr("%1 is already the shortcut of %2. Take it over for \"%3\"?")
+                                       .arg(Shown(sequence), names.join(QStringLiteral(", ")),
+                                            m_Catalog ? m_Catalog->GetText(id) : id));
+    m_Form->conflictFrame->show();
+    UpdateButtons();
+}
+
+void KyShortcutEditor::OnTakeOver()
+{
+    if (!HasConflict())
+        return;
+    for (const QString& holder : HoldersOf(m_ConflictSequence, m_ConflictId))
+        SetPending(holder, QKeySequence());
+    SetPending(m_ConflictId, m_ConflictSequence);
+    m_ConflictId.clear();
+    m_Form->conflictFrame->hide();
+    UpdateButtons();
+}
+
+void KyShortcutEditor::OnKeepOld()
+{
+    m_ConflictId.clear();
+    m_Form->conflictFrame->hide();
+    UpdateButtons();
+}
+
+void KyShortcutEditor::SetPending(const QString& id, const QKeySequence& sequence)
+{
+    m_Pending.insert(id, sequence);
+    if (QTreeWidgetItem* item = ItemOf(id)) {
+        item->setText(ShortcutColumn, Shown(sequence));
+        // A shortcut that differs from the file's stands out.
+        QFont font = item->font(ShortcutColumn);
+        font.setBold(m_Catalog && sequence != m_Catalog->GetDefaultShortcut(id));
+        item->setFont(ShortcutColumn, font);
+    }
+}
+
+QStringList KyShortcutEditor::HoldersOf(const QKeySequence& sequence, const QString& except) const
+{
+    QStringList holders;
+    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+        if (it.key() != except && Clash(it.value(), sequence))
+            holders << it.key();
+    }
+    return holders;
+}
+
+void KyShortcutEditor::UpdateButtons()
+{
+    const QString id = CurrentId();
+    const bool conflict = HasConflict();
+    const bool selected = !id.isEmpty();
+    {
+        // Showing the command's sequence is not a recording.
+        const QSignalBlocker blocker(m_Form->sequenceEdit);
+        m_Form->sequenceEdit->setKeySequence(conflict ? m_ConflictSequence : m_Pending.value(id));
+    }
+    m_Form->sequenceEdit->setEnabled(selected && !conflict);
+    m_Form->clearButton->setEnabled(selected && !conflict && !m_Pending.value(id).isEmpty());
+    m_Form->resetButton->setEnabled(selected && !conflict && m_Catalog
+                                    && m_Pending.value(id) != m_Catalog->GetDefaultShortcut(id));
+    m_Form->resetAllButton->setEnabled(!conflict);
+    m_Form->commandTree->setEnabled(!conflict);
+    m_Form->filterEdit->setEnabled(!conflict);
+    if (QPushButton* ok = m_Form->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setEnabled(!conflict);
+}
+
+void KyShortcutEditor::accept()
+{
+    if (HasConflict() || !m_Catalog)
+        return;
+    // Taken away first, so that no two commands hold one sequence even for a moment.
+    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+        if (m_Catalog->GetShortcut(it.key()) != it.value())
+            m_Catalog->SetShortcut(it.key(), QKeySequence());
+    }
+    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+        if (m_Catalog->GetShortcut(it.key()) != it.value())
+            m_Catalog->SetShortcut(it.key(), it.value());
+    }
+
+    QSettings settings;
+    settings.beginGroup(m_Group);
+    settings.remove(QLatin1String(ShortcutsGroup));
+    settings.beginGroup(QLatin1String(ShortcutsGroup));
+    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+        if (it.value() != m_Catalog->GetDefaultShortcut(it.key()))
+            settings.setValue(KyCommandCatalog::EncodeKey(it.key()), it.value().toString(QKeySequence::PortableText));
+    }
+    QDialog::accept();
+}
+
+} // namespace QtUi
+} // namespace Tarvo

@@ -1,0 +1,103 @@
+#pragma once
+
+// Shared by the customisation tests: a settings folder of the test's own,
+// the fixtures' command files, and a record of the console lines.
+
+#include <KyAction.h>
+#include <KyMainWindow.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+namespace CustomisationSupport {
+
+// Every QSettings of the test process reads and writes below the folder.
+inline void UseSettingsIn(const QTemporaryDir& folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("customisation"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+}
+
+inline void ClearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+// The command file argument of InitializeWindow for a fixture.
+inline QString UiFile(const QString& name)
+{
+    const QString absolute = QStringLiteral(VELMORA_FIXTURES_DIR "/customisation/") + name;
+    return QDir(QCoreApplication::applicationDirPath()).relativeFilePath(absolute);
+}
+
+inline Tarvo::QtUi::KyAction* WindowAction(const QObject* window, const QString& id)
+{
+    Tarvo::QtUi::KyAction* found = nullptr;
+    for (auto* action : window->findChildren<Tarvo::QtUi::KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (action->GetCommandId() == id)
+            found = action;
+    }
+    return found;
+}
+
+// A toolbar's entries: command ids, "-" for separators.
+inline QStringList Entries(const QToolBar* toolBar)
+{
+    QStringList entries;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            entries << QStringLiteral("-");
+        else if (auto* command = qobject_cast<Tarvo::QtUi::KyAction*>(action))
+            entries << command->GetCommandId();
+        else
+            entries << QStringLiteral("?") + action->text();
+    }
+    return entries;
+}
+
+// The warning and critical lines written while it lives.
+class ConsoleRecord
+{
+public:
+    ConsoleRecord()
+    {
+        Current() = this;
+        m_Previous = qInstallMessageHandler(&Handler);
+    }
+    ~ConsoleRecord()
+    {
+        qInstallMessageHandler(m_Previous);
+        Current() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static ConsoleRecord*& Current()
+    {
+        static ConsoleRecord* current = nullptr;
+        return current;
+    }
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        // The offscreen platform's own note about window size hints is not
+        // the library's.
+        if (text.contains(QLatin1String("propagateSizeHints")))
+            return;
+        if (Current() && type != QtDebugMsg && type != QtInfoMsg)
+            Current()->lines << text;
+    }
+    QtMessageHandler m_Previous;
+};
+
+} // namespace CustomisationSupport

@@ -1,0 +1,267 @@
+#include <KyAction.h>
+#include <KyMainWindow.h>
+#include <KyToolBarEditor.h>
+#include <KyWindow3d.h>
+
+#include "customisation/CustomisationSupport.h"
+#include "ui_ToolBarEditor.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+using Tarvo::QtUi::KyAction;
+using Tarvo::QtUi::KyMainWindow;
+using Tarvo::QtUi::KyToolBarEditor;
+using Tarvo::QtUi::KyWindow3d;
+using namespace CustomisationSupport;
+
+namespace {
+
+const QString Group = QStringLiteral("Custom");
+
+void SelectRow(QListWidget* list, const QString& id)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole).toString() == id && !list->item(row)->isHidden()) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no row ") + id));
+}
+
+void Press(QPushButton* button)
+{
+    QVERIFY(button->isVisibleTo(button->window()));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QPushButton* Ok(const KyToolBarEditor& editor)
+{
+    return editor.GetForm()->buttonBox->button(QDialogButtonBox::Ok);
+}
+
+QToolBar* ToolBar(const KyMainWindow& window, const QString& name)
+{
+    return window.findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+}
+
+// Main: New, Open, separator, Save. Tools: Box, Sphere.
+void Edit(const KyToolBarEditor& editor)
+{
+    const Ui::ToolBarEditor* form = editor.GetForm();
+    SelectRow(form->toolBarList, QStringLiteral("Main"));
+    SelectRow(form->entryList, QStringLiteral("Open"));
+    Press(form->removeButton);                // New, -, Save
+    SelectRow(form->entryList, QStringLiteral("Save"));
+    Press(form->upButton);                    // New, Save, -
+    Press(form->upButton);                    // Save, New, -
+    QVERIFY(!form->upButton->isEnabled());
+    QTest::keyClicks(form->commandFilter, QStringLiteral("quit"));
+    SelectRow(form->commandList, QStringLiteral("Quit"));
+    SelectRow(form->entryList, QStringLiteral("New"));
+    Press(form->addButton);                   // Save, New, Quit, -
+    // A command already in the toolbar is not added twice.
+    form->commandFilter->clear();
+    SelectRow(form->commandList, QStringLiteral("Save"));
+    QVERIFY(!form->addButton->isEnabled());
+    Press(form->separatorButton);             // Save, New, Quit, -, -   (after Quit)
+    SelectRow(form->toolBarList, QStringLiteral("Tools"));
+    form->toolBarList->currentItem()->setCheckState(Qt::Unchecked);
+}
+
+const QStringList Edited = {"Save", "New", "Quit", "-", "-"};
+
+} // namespace
+
+class TestToolBarEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void listsToolBarsAndCommands();
+    void editAppliesOnOk();
+    void cancelChangesNothing();
+    void survivesARestart();
+    void olderCommandFile();
+    void resetToTheCommandFile();
+    void removedCommandKeepsItsShortcut();
+
+private:
+    QTemporaryDir m_Settings;
+};
+
+void TestToolBarEditor::initTestCase()
+{
+    QVERIFY(m_Settings.isValid());
+    UseSettingsIn(m_Settings);
+}
+
+void TestToolBarEditor::init()
+{
+    ClearSettings();
+}
+
+void TestToolBarEditor::listsToolBarsAndCommands()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    KyToolBarEditor editor(&window, Group);
+    const Ui::ToolBarEditor* form = editor.GetForm();
+    // The window's toolbars only, not the views' ones.
+    QCOMPARE(form->toolBarList->count(), 2);
+    QCOMPARE(form->toolBarList->item(0)->text(), QStringLiteral("Main"));
+    QCOMPARE(form->toolBarList->item(1)->text(), QStringLiteral("Tools"));
+    QCOMPARE(form->toolBarList->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(editor.GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
+    QCOMPARE(form->entryList->count(), 4);
+    QCOMPARE(form->entryList->item(1)->text(), QStringLiteral("Open..."));
+    QCOMPARE(form->commandList->count(), 10);
+}
+
+void TestToolBarEditor::editAppliesOnOk()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    KyToolBarEditor editor(&window, Group);
+    Edit(editor);
+    QCOMPARE(editor.GetPendingEntries("Main"), Edited);
+    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
+    Press(Ok(editor));
+    QCOMPARE(Entries(ToolBar(window, "Main")), Edited);
+    QVERIFY(!ToolBar(window, "Tools")->isVisible());
+    QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Box", "Sphere"}));
+    // The command triggered from its new place reaches the window.
+    QCOMPARE(ToolBar(window, "Main")->actions().at(2), static_cast<QAction*>(WindowAction(&window, "Quit")));
+}
+
+void TestToolBarEditor::cancelChangesNothing()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    {
+        KyToolBarEditor editor(&window, Group);
+        Edit(editor);
+        editor.reject();
+    }
+    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
+    QVERIFY(!ToolBar(window, "Tools")->isHidden());
+    QSettings settings;
+    QVERIFY(settings.allKeys().isEmpty());
+}
+
+void TestToolBarEditor::survivesARestart()
+{
+    {
+        KyMainWindow window;
+        window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+        QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 0);
+        KyToolBarEditor editor(&window, Group);
+        Edit(editor);
+        Press(Ok(editor));
+    }
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(Entries(ToolBar(window, "Main")), Edited);
+    QVERIFY(!ToolBar(window, "Tools")->isVisible());
+    QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Box", "Sphere"}));
+    // The editor starts from what is applied, and its reset still knows the file.
+    KyToolBarEditor editor(&window, Group);
+    QCOMPARE(editor.GetPendingEntries("Main"), Edited);
+    Press(editor.GetForm()->resetButton);
+    QCOMPARE(editor.GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
+}
+
+void TestToolBarEditor::olderCommandFile()
+{
+    {
+        QSettings settings;
+        settings.setValue(Group + QStringLiteral("/ToolBars/Main/entries"),
+                          QStringList({"Sphere", "Save", "-", "Gone", "New"}));
+        settings.setValue(Group + QStringLiteral("/ToolBars/Tools/visible"), false);
+    }
+    // The file lost Tools and Sphere.
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("fewer.xml")));
+    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 1);
+    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"Save", "-", "New"}));
+    QCOMPARE(Entries(ToolBar(window, "Extra")), QStringList({"Quit"}));
+    QSettings settings;
+    QVERIFY(!settings.contains(Group + QStringLiteral("/ToolBars/Tools/visible")));
+    QVERIFY(settings.contains(Group + QStringLiteral("/ToolBars/Main/entries")));
+}
+
+void TestToolBarEditor::resetToTheCommandFile()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    {
+        KyToolBarEditor editor(&window, Group);
+        Edit(editor);
+        Press(Ok(editor));
+    }
+    KyToolBarEditor editor(&window, Group);
+    Press(editor.GetForm()->resetButton);
+    QCOMPARE(editor.GetForm()->toolBarList->item(1)->checkState(), Qt::Checked);
+    Press(Ok(editor));
+    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
+    QVERIFY(!ToolBar(window, "Tools")->isHidden());
+    // Nothing is kept over the file any more.
+    QSettings settings;
+    settings.beginGroup(Group);
+    QCOMPARE(settings.allKeys(), QStringList());
+}
+
+namespace {
+// Records commands instead of running them (the platform's Box would ask for sizes).
+class CommandLog : public KyMainWindow
+{
+public:
+    QStringList commands;
+    bool ExecuteCommand(const QString& commandId, const QString&) override
+    {
+        commands << commandId;
+        return true;
+    }
+};
+} // namespace
+
+void TestToolBarEditor::removedCommandKeepsItsShortcut()
+{
+    // Box's only place is the Tools toolbar.
+    CommandLog window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    KyToolBarEditor editor(&window, Group);
+    SelectRow(editor.GetForm()->toolBarList, QStringLiteral("Tools"));
+    SelectRow(editor.GetForm()->entryList, QStringLiteral("Box"));
+    Press(editor.GetForm()->removeButton);
+    Press(Ok(editor));
+    QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Sphere"}));
+
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(window.commands, QStringList({"Box"}));
+}
+
+QTEST_MAIN(TestToolBarEditor)
+#include "tst_toolbareditor.moc"

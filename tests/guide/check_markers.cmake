@@ -1,0 +1,27 @@
+# Fails when a code block of docs/guide.md (cpp, xml or cmake) has no
+# "<!-- guide-test: NAME -->" marker on the line before it: every such block
+# is built or used by the guide's tests, and a new one must be, too.
+#   cmake -DGUIDE=<docs/guide.md> -P check_markers.cmake
+file(STRINGS ${GUIDE} lines)
+set(previous "")
+set(inside FALSE)
+set(blocks 0)
+set(unmarked "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^```")
+    if(inside)
+      set(inside FALSE)
+    else()
+      set(inside TRUE)
+      math(EXPR blocks "${blocks} + 1")
+      if(line MATCHES "^```(cpp|xml|cmake)" AND NOT previous MATCHES "^<!-- guide-test: [^ ]+ -->$")
+        list(APPEND unmarked "docs/guide.md, code block ${blocks}: ${line}")
+      endif()
+    endif()
+  endif()
+  set(previous "${line}")
+endforeach()
+if(unmarked)
+  string(REPLACE ";" "\n" unmarked "${unmarked}")
+  message(FATAL_ERROR "code blocks that no test builds:\n${unmarked}")
+endif()
