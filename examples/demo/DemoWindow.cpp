@@ -6,6 +6,7 @@
 #include <KyWaitCursor.h>
 #include <KyWindow3d.h>
 
+#include <VelmoraAPI/Renderer.h>
 #include <VelmoraAPI/SceneManager.h>
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/TestCaseManager.h>
@@ -500,8 +501,13 @@ bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
         for (KyWindow3d* view : findChildren<KyWindow3d*>()) {
             if (!view->isVisible())
                 continue;
+            // The platform must have put a frame into the view's window: what
+            // the area shows could otherwise be a widget behind it (Qt 6's
+            // offscreen platform composes every backing store there).
+            const Tarvo::API::Renderer renderer = view->GetRenderer();
             const QPoint origin = view->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
-            if (!HasDrawn(picture, DrawingArea(view).translated(origin)))
+            if (!renderer.IsPresenting() || renderer.GetFramesPresented() == 0
+                || !HasDrawn(picture, DrawingArea(view).translated(origin)))
                 allDrawn = false;
         }
         // Drawn, and two pictures in a row agree: the views have settled.

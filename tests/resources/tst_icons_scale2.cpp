@@ -65,7 +65,11 @@ void TestIconsScale2::viewToolBarIconsAreSharp()
     for (QAction* action : toolBar->actions()) {
         const QIcon icon = action->icon();
         QVERIFY2(icon.availableSizes().contains(QSize(64, 64)), qPrintable(action->text()));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QPixmap pixmap = icon.pixmap(shown, window.devicePixelRatioF());
+#else
         const QPixmap pixmap = icon.pixmap(window.windowHandle(), shown);
+#endif
         QCOMPARE(pixmap.devicePixelRatio(), 2.0);
         QCOMPARE(pixmap.size(), pixels);
 
