@@ -36,7 +36,8 @@ constexpr double FarPlane = -1e30;
 
 std::uint32_t Pack(float r, float g, float b)
 {
-    auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Not-a-number (a degenerate normal, a bad colour) counts as dark.
+    auto channel = [](float v) { return static_cast<std::uint32_t>((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f + 0.5f); };
     return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
 
@@ -405,7 +406,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                 double x, y, depth;
                 projector.Project(mesh->positions[i], x, y, depth);
                 float facing = i < mesh->normals.size() ? std::fabs(Dot(Normalized(mesh->normals[i]), lightDirection)) : 1.0f;
-                float light = 0.3f + 0.7f * facing;
+                float light = 0.3f + 0.7f * (facing >= 0.0f ? facing : 1.0f);
                 bool inside = x >= xmin && x <= xmax && y >= ymin && y <= ymax && depth <= NearPlane && depth >= FarPlane;
                 out[i] = ProjectedCorner{Corner{inside ? static_cast<float>(x) : 0.0f, inside ? static_cast<float>(y) : 0.0f,
                                                 inside ? static_cast<float>(depth) : 0.0f, light},
