@@ -314,6 +314,15 @@ void ViewState::RequestDraw(bool immediate)
 
 void ViewState::RefreshRealSize()
 {
+    if (presenter && presenter->IsPending()) {
+        // Not drawn into until the window shows it is this process's.
+        if (!presenter->Confirm()) {
+            if (!presenter->IsPending())
+                presenter.reset();
+            return;
+        }
+        dirty = true;
+    }
     if (!presenter || !presenter->IsActive())
         return;
     int w = 0, h = 0;
