@@ -292,16 +292,26 @@ int main(int argc, char** argv)
     }
 
     {
-        auto plain = ShowTen<TickingWidget>();
-        const double plainCpu = IdleCpu(seconds);
-        plain.clear();
-        auto views = ShowTen<KyWindow3d>();
-        const double viewCpu = IdleCpu(seconds);
-        views.clear();
-        std::printf("view idle CPU (%s, 10 widgets, %.0f s): KyWindow3d %.1f ms, plain widgets with 50 ms timers "
-                    "%.1f ms, ratio %.2f\n",
-                    platform.constData(), seconds, viewCpu * 1e3, plainCpu * 1e3,
-                    plainCpu > 0 ? viewCpu / plainCpu : 0.0);
+        // Rounds of plain widgets and views taking turns, so that the load
+        // of the machine falls on both alike; the medians are compared.
+        const int rounds = 3;
+        std::vector<double> plainCpu, viewCpu;
+        for (int round = 0; round < rounds; ++round) {
+            {
+                auto plain = ShowTen<TickingWidget>();
+                plainCpu.push_back(IdleCpu(seconds));
+            }
+            {
+                auto views = ShowTen<KyWindow3d>();
+                viewCpu.push_back(IdleCpu(seconds));
+            }
+        }
+        std::sort(plainCpu.begin(), plainCpu.end());
+        std::sort(viewCpu.begin(), viewCpu.end());
+        const double plain = plainCpu[rounds / 2], view = viewCpu[rounds / 2];
+        std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): KyWindow3d %.1f ms, plain widgets with 50 ms "
+                    "timers %.1f ms, ratio %.2f\n",
+                    platform.constData(), seconds, rounds, view * 1e3, plain * 1e3, plain > 0 ? view / plain : 0.0);
     }
     std::fflush(stdout);
     return 0;

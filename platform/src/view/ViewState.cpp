@@ -19,8 +19,9 @@ namespace API {
 
 namespace {
 
-// Re-read the window's size on this many ticks after a resize: the toolkit
-// may resize its native window only after it told the view the new size.
+// Re-read the window's size on up to this many ticks after a resize (until
+// two reads agree): the toolkit may resize its native window only after it
+// told the view the new size.
 constexpr int SizeCheckTicks = 10;
 
 // Frames are capped so that an absurd size cannot exhaust memory: at most
@@ -355,7 +356,12 @@ void ViewState::Tick(bool force)
         return;
     if (sizeChecks > 0) {
         --sizeChecks;
+        // Once a tick reads the size the previous read gave, the toolkit has
+        // caught up: an idle view makes no more X calls.
+        const int w = presenter ? presenter->GetWidth() : 0, h = presenter ? presenter->GetHeight() : 0;
         RefreshRealSize();
+        if (presenter && presenter->IsActive() && presenter->GetWidth() == w && presenter->GetHeight() == h)
+            sizeChecks = 0;
     }
     if (force) {
         dirty = true;

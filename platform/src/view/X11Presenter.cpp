@@ -65,6 +65,8 @@ public:
         XSync(g_Display, False);
         return g_Errors != m_Before;
     }
+    // After requests that all waited for their replies: their errors are in.
+    bool FailedWithoutSync() const { return g_Errors != m_Before; }
 
 private:
     XErrorHandler m_Previous;
@@ -262,7 +264,7 @@ bool X11Presenter::QuerySize(int& width, int& height)
     std::memset(&attributes, 0, sizeof attributes);
     ErrorTrap trap;
     Status status = XGetWindowAttributes(g_Display, m_Impl->window, &attributes);
-    if (trap.Failed() || !status) {
+    if (trap.FailedWithoutSync() || !status) {
         Release();
         return false;
     }
