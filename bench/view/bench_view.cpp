@@ -193,24 +193,28 @@ DragFigures Drag(KyWindow3d& view, int moves)
         ++shown;
     }
     press(QEvent::MouseButtonRelease, QPointF(200 + 4 * moves, 200 + 2 * moves), Qt::NoButton);
-    // Ticks go on; the full picture replaces the quick ones once the camera rests.
+    // Ticks go on; the full picture replaces quick ones once the camera rests.
+    // The still picture is the last one that arrives before two quiet seconds.
     {
-        const auto before = view.GetRenderer().GetFramesRendered();
-        QElapsedTimer clock;
+        auto last = view.GetRenderer().GetFramesRendered();
+        QElapsedTimer clock, quiet;
         clock.start();
-        while (view.GetRenderer().GetFramesRendered() == before && clock.elapsed() < 60000) {
+        quiet.start();
+        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
             QElapsedTimer inTick;
             inTick.start();
             view.OnDrawTimerTick();
             figures.stillWorstBlockMs = std::max(figures.stillWorstBlockMs, inTick.nsecsElapsed() * 1e-6);
-            if (view.GetRenderer().GetFramesRendered() != before)
-                break;
+            if (view.GetRenderer().GetFramesRendered() != last) {
+                last = view.GetRenderer().GetFramesRendered();
+                figures.stillMs = clock.nsecsElapsed() * 1e-6;
+                quiet.restart();
+            }
             QElapsedTimer tick;
             tick.start();
             while (tick.elapsed() < 50)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        figures.stillMs = clock.nsecsElapsed() * 1e-6;
     }
     figures.meanBlockMs = blocked / moves;
     figures.meanLatencyMs = latency / std::max(1, shown);
@@ -226,24 +230,28 @@ void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByt
     QCoreApplication::processEvents();
     view.ShowGeometry(shape, 1, 0.0f);
     view.ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
-    // The still picture first, however long it takes.
-    QElapsedTimer settle;
-    settle.start();
-    view.OnDrawTimerTick();
-    const auto rendered = view.GetRenderer().GetFramesRendered();
-    (void)rendered;
-    while (settle.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        view.OnDrawTimerTick();
-        if (settle.elapsed() > 2000 || view.GetRenderer().GetFramesRendered() > 1)
-            break;
+    // The still picture first, however long it takes: ticks until two
+    // seconds pass without a new frame.
+    {
+        auto last = view.GetRenderer().GetFramesRendered();
+        QElapsedTimer clock, quiet;
+        clock.start();
+        quiet.start();
+        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
+            view.OnDrawTimerTick();
+            if (view.GetRenderer().GetFramesRendered() != last) {
+                last = view.GetRenderer().GetFramesRendered();
+                quiet.restart();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
     }
     const DragFigures f = Drag(view, 8);
     std::printf("view drag, %s (%s, 640x480): GUI thread per move and tick %.1f ms mean, %.1f ms worst; "
                 "a moved frame in the view after %.1f ms; ratio to the 50 ms draw tick %.2f (worst block %.2f)\n",
                 what, platform.constData(), f.meanBlockMs, f.worstBlockMs, f.meanLatencyMs, f.meanLatencyMs / 50.0,
                 f.worstBlockMs / 50.0);
-    std::printf("view still picture after a drag, %s (%s, 640x480): in the view after %.0f ms, "
+    std::printf("view still picture after a drag, %s (%s, 640x480): in the view %.0f ms after letting go, "
                 "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
                 what, platform.constData(), f.stillMs, f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
     std::fflush(stdout);

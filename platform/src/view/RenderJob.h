@@ -33,7 +33,12 @@ struct RenderJob
         try {
             thread = std::thread([this] {
                 const auto start = std::chrono::steady_clock::now();
-                bool complete = SoftwareRenderer::Render(scene, frame, 1, &cancel);
+                bool complete = false;
+                try {
+                    complete = SoftwareRenderer::Render(scene, frame, 1, &cancel);
+                } catch (...) {
+                    // Out of memory for the frame: the coarse picture stays.
+                }
                 milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 completed = complete;
                 finished.store(true, std::memory_order_release);

@@ -356,6 +356,7 @@ LinePoint ProjectLine(const Projector& projector, const Vector3& p)
 // Rough costs on one core, in nanoseconds, of the parts of a picture; the
 // views correct them by what they measure.
 constexpr double ScanCost = 1.5;        // a triangle looked at by one band
+constexpr double BinCost = 12.0;        // a triangle sorted into its bands and drawn
 constexpr double CornerCost = 6.0;      // projecting and lighting a corner
 constexpr double PixelCost = 2.0;       // a pixel inside a triangle's bounds
 constexpr double ClearCost = 0.8;       // a pixel cleared
@@ -370,7 +371,8 @@ int ScaledSide(int side, int scale)
 // the calling thread.
 int BandCount(double milliseconds, int rows)
 {
-    int bands = static_cast<int>(milliseconds / 0.5);
+    const double wanted = milliseconds / 0.5;
+    int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
     return std::clamp(std::min(bands, rows / 4), 1, SoftwareRenderer::ThreadCount());
 }
 
@@ -386,15 +388,32 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     const float bias = 2.0f * camera.GetHalfHeight() / std::max(1, scene.height) * 2.0f * scale;
     const double xmin = -GuardBand, xmax = frame.width + GuardBand, ymin = -GuardBand, ymax = frame.height + GuardBand;
 
-    // Corners of every mesh, projected and lit once, on all threads.
-    std::vector<std::vector<ProjectedCorner>> corners(scene.items.size());
+    // Work per corner and per triangle is shared by as many threads as the
+    // meshes' size calls for, whatever the number of bands.
+    std::size_t cornerCount = 0, triangleCount = 0;
+    for (const RenderScene::Item& item : scene.items) {
+        cornerCount += item.mesh ? item.mesh->positions.size() : 0;
+        triangleCount += item.mesh ? item.mesh->triangles.size() : 0;
+    }
+    const int workers = std::clamp(static_cast<int>(std::min<std::size_t>((cornerCount + triangleCount) / 32768, 1024)),
+                                   bands, std::max(bands, SoftwareRenderer::ThreadCount()));
+
+    // Corners of every mesh, projected and lit once, on all threads. The
+    // buffers are kept by the thread for its next picture.
+    thread_local std::vector<std::vector<ProjectedCorner>> kept;
+    std::vector<std::vector<ProjectedCorner>>& corners = kept;  // what the other threads see
+    if (corners.size() < scene.items.size())
+        corners.resize(scene.items.size());
     for (std::size_t n = 0; n < scene.items.size(); ++n) {
         const TriangleMesh* mesh = scene.items[n].mesh.get();
-        if (!mesh)
-            continue;
-        corners[n].resize(mesh->positions.size());
+        corners[n].resize(mesh ? mesh->positions.size() : 0);
     }
-    RunParallel(bands, [&](int band) {
+    for (std::size_t n = scene.items.size(); n < corners.size(); ++n) {
+        corners[n].clear();
+        corners[n].shrink_to_fit();
+    }
+    RunParallel(workers, [&](int band) {
+        const int bands = workers;
         for (std::size_t n = 0; n < scene.items.size(); ++n) {
             const TriangleMesh* mesh = scene.items[n].mesh.get();
             if (!mesh)
@@ -417,6 +436,109 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     if (cancel && cancel->load(std::memory_order_relaxed))
         return;
 
+    // One triangle of item n on one band; false for a triangle that draws nothing.
+    auto drawTriangle = [&](Painter& painter, std::size_t n, std::size_t index, float bandTop, float bandBottom) {
+        const RenderScene::Item& item = scene.items[n];
+        const TriangleMesh& mesh = *item.mesh;
+        const std::vector<ProjectedCorner>& projected = corners[n];
+        const auto& t = mesh.triangles[index];
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0)
+            return;
+        const std::size_t size = projected.size();
+        std::size_t a = t[0], b = t[1], c = t[2];
+        if (a >= size || b >= size || c >= size)
+            return;
+        const Vector3& rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
+        const ProjectedCorner& pa = projected[a];
+        const ProjectedCorner& pb = projected[b];
+        const ProjectedCorner& pc = projected[c];
+        if (pa.inside && pb.inside && pc.inside) {
+            // Quick test against this band's rows first.
+            if (std::max({pa.c.y, pb.c.y, pc.c.y}) < bandTop || std::min({pa.c.y, pb.c.y, pc.c.y}) > bandBottom)
+                return;
+            painter.Triangle(pa.c, pb.c, pc.c, rgb, static_cast<int>(n));
+            return;
+        }
+        ClipCorner ca, cb, cc;
+        projector.Project(mesh.positions[a], ca.x, ca.y, ca.depth);
+        projector.Project(mesh.positions[b], cb.x, cb.y, cb.depth);
+        projector.Project(mesh.positions[c], cc.x, cc.y, cc.depth);
+        ca.light = pa.c.light, cb.light = pb.c.light, cc.light = pc.c.light;
+        if (std::max({ca.y, cb.y, cc.y}) < bandTop || std::min({ca.y, cb.y, cc.y}) > bandBottom)
+            return;
+        painter.ClippedTriangle(ca, cb, cc, rgb, static_cast<int>(n));
+    };
+
+    // Large meshes: rather than every band looking at every triangle, one
+    // pass on all threads sorts each triangle into the bands its pixels lie
+    // in (dropping those that cover no pixel centre); each band then draws
+    // its own, still in scene order.
+    std::vector<std::size_t> itemStart(scene.items.size() + 1, 0);
+    for (std::size_t n = 0; n < scene.items.size(); ++n)
+        itemStart[n + 1] = itemStart[n] + (scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0);
+    const std::size_t total = itemStart.back();
+    const bool binned = workers > 1 && total >= 65536 && total < 0xFFFFFFFFu;
+    std::vector<std::vector<std::uint32_t>> bins;
+    if (binned) {
+        bins.resize(static_cast<std::size_t>(workers) * bands);
+        auto bandOf = [&](int row) {
+            int b = static_cast<int>(static_cast<long long>(row) * bands / frame.height);
+            while (b + 1 < bands && frame.height * (b + 1) / bands <= row)
+                ++b;
+            while (b > 0 && frame.height * b / bands > row)
+                --b;
+            return b;
+        };
+        RunParallel(workers, [&](int chunk) {
+            const std::size_t from = total * chunk / workers, to = total * (chunk + 1) / workers;
+            std::vector<std::uint32_t>* out = &bins[static_cast<std::size_t>(chunk) * bands];
+            std::size_t n = 0;
+            while (from >= itemStart[n + 1] && n + 1 < scene.items.size())
+                ++n;
+            for (std::size_t g = from; g < to; ++g) {
+                while (g >= itemStart[n + 1])
+                    ++n;
+                const TriangleMesh& mesh = *scene.items[n].mesh;
+                const std::vector<ProjectedCorner>& projected = corners[n];
+                const auto& t = mesh.triangles[g - itemStart[n]];
+                const std::size_t size = projected.size();
+                if (t[0] < 0 || t[1] < 0 || t[2] < 0 || static_cast<std::size_t>(t[0]) >= size ||
+                    static_cast<std::size_t>(t[1]) >= size || static_cast<std::size_t>(t[2]) >= size)
+                    continue;
+                const ProjectedCorner& pa = projected[t[0]];
+                const ProjectedCorner& pb = projected[t[1]];
+                const ProjectedCorner& pc = projected[t[2]];
+                int y0, y1;
+                if (pa.inside && pb.inside && pc.inside) {
+                    const float minX = std::min({pa.c.x, pb.c.x, pc.c.x}), maxX = std::max({pa.c.x, pb.c.x, pc.c.x});
+                    if (std::max(0, static_cast<int>(std::ceil(minX - 0.5f))) >
+                        std::min(frame.width - 1, static_cast<int>(std::floor(maxX - 0.5f))))
+                        continue;
+                    const float minY = std::min({pa.c.y, pb.c.y, pc.c.y}), maxY = std::max({pa.c.y, pb.c.y, pc.c.y});
+                    y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
+                    y1 = std::min(frame.height - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+                } else {
+                    // Clipped when drawn; sorted by the corners' rows, generously.
+                    double ya, yb, yc, x, depth;
+                    projector.Project(mesh.positions[t[0]], x, ya, depth);
+                    projector.Project(mesh.positions[t[1]], x, yb, depth);
+                    projector.Project(mesh.positions[t[2]], x, yc, depth);
+                    const double minY = std::min({ya, yb, yc}), maxY = std::max({ya, yb, yc});
+                    if (!(minY <= maxY))
+                        continue;
+                    y0 = static_cast<int>(std::clamp(std::floor(minY) - 1.0, 0.0, double(frame.height)));
+                    y1 = static_cast<int>(std::clamp(std::ceil(maxY) + 1.0, -1.0, double(frame.height - 1)));
+                }
+                if (y0 > y1)
+                    continue;
+                for (int b = bandOf(y0), last = bandOf(y1); b <= last; ++b)
+                    out[b].push_back(static_cast<std::uint32_t>(g));
+            }
+        });
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return;
+    }
+
     RunParallel(bands, [&](int band) {
         const int rowBegin = frame.height * band / bands, rowEnd = frame.height * (band + 1) / bands;
         if (rowBegin >= rowEnd)
@@ -426,41 +548,26 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
         const float bandTop = static_cast<float>(rowBegin) - 1.0f, bandBottom = static_cast<float>(rowEnd) + 1.0f;
 
         // Surfaces; both sides are lit alike.
-        for (std::size_t n = 0; n < scene.items.size(); ++n) {
-            const RenderScene::Item& item = scene.items[n];
-            if (!item.mesh)
-                continue;
-            const TriangleMesh& mesh = *item.mesh;
-            const std::vector<ProjectedCorner>& projected = corners[n];
-            const Vector3 rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
-            const std::size_t size = projected.size();
-            std::size_t done = 0;
-            for (const auto& t : mesh.triangles) {
-                if ((++done & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
-                    return;
-                if (t[0] < 0 || t[1] < 0 || t[2] < 0)
-                    continue;
-                std::size_t a = t[0], b = t[1], c = t[2];
-                if (a >= size || b >= size || c >= size)
-                    continue;
-                const ProjectedCorner& pa = projected[a];
-                const ProjectedCorner& pb = projected[b];
-                const ProjectedCorner& pc = projected[c];
-                if (pa.inside && pb.inside && pc.inside) {
-                    // Quick test against this band's rows first.
-                    if (std::max({pa.c.y, pb.c.y, pc.c.y}) < bandTop || std::min({pa.c.y, pb.c.y, pc.c.y}) > bandBottom)
-                        continue;
-                    painter.Triangle(pa.c, pb.c, pc.c, rgb, static_cast<int>(n));
-                    continue;
+        if (binned) {
+            // This band's triangles, in scene order: chunk by chunk.
+            std::size_t n = 0, done = 0;
+            for (int chunk = 0; chunk < workers; ++chunk) {
+                for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * bands + band]) {
+                    if ((++done & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                        return;
+                    while (g >= itemStart[n + 1])
+                        ++n;
+                    drawTriangle(painter, n, g - itemStart[n], bandTop, bandBottom);
                 }
-                ClipCorner ca, cb, cc;
-                projector.Project(mesh.positions[a], ca.x, ca.y, ca.depth);
-                projector.Project(mesh.positions[b], cb.x, cb.y, cb.depth);
-                projector.Project(mesh.positions[c], cc.x, cc.y, cc.depth);
-                ca.light = pa.c.light, cb.light = pb.c.light, cc.light = pc.c.light;
-                if (std::max({ca.y, cb.y, cc.y}) < bandTop || std::min({ca.y, cb.y, cc.y}) > bandBottom)
-                    continue;
-                painter.ClippedTriangle(ca, cb, cc, rgb, static_cast<int>(n));
+            }
+        } else {
+            for (std::size_t n = 0; n < scene.items.size(); ++n) {
+                const std::size_t count = scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0;
+                for (std::size_t t = 0; t < count; ++t) {
+                    if (((t + 1) & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                        return;
+                    drawTriangle(painter, n, t, bandTop, bandBottom);
+                }
             }
         }
 
@@ -615,8 +722,9 @@ double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scal
             lineLength += edgeLength * (static_cast<double>(edges) / edgeSampled);
     }
     const double pixels = double(width) * height;
-    // Every band looks at every triangle; the rest is shared out.
-    double ns = triangles * ScanCost +
+    // Every band looks at every triangle of a small scene; a large one is
+    // sorted into the bands first, on all threads. The rest is shared out.
+    double ns = (triangles >= 65536 ? triangles * BinCost / threads : triangles * ScanCost) +
                 (corners * CornerCost + area * PixelCost + pixels * ClearCost + (lineLength + 82.0 * (width + height)) * LinePixelCost) /
                     threads;
     return ns * 1e-6;
