@@ -436,7 +436,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     if (cancel && cancel->load(std::memory_order_relaxed))
         return;
 
-    // One triangle of item n on one band; false for a triangle that draws nothing.
+    // One triangle of item n, drawn on one band.
     auto drawTriangle = [&](Painter& painter, std::size_t n, std::size_t index, float bandTop, float bandBottom) {
         const RenderScene::Item& item = scene.items[n];
         const TriangleMesh& mesh = *item.mesh;
