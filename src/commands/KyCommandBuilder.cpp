@@ -98,6 +98,11 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     return true;
 }
 
+QString KyCommandBuilder::GetLastError() const
+{
+    return FromPlatform(m_CommandManager.GetLastError());
+}
+
 KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject* parent)
 {
     KyAction* action = new KyAction(parent, FromPlatform(command.GetId()), QString());
