@@ -10,9 +10,14 @@
 #include <VelmoraAPI/UiToolBar.h>
 
 #include <QIcon>
+#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace Tarvo {
 namespace QtUi {
@@ -29,6 +34,28 @@ bool IsReadable(const QKeySequence& sequence)
             return false;
     }
     return !sequence.isEmpty();
+}
+
+// The action of a command record, with its id already converted; icons come
+// from the cache when there is one.
+KyAction* MakeAction(const API::UiCommand& command, const QString& id, QObject* parent, KyIconCache* icons)
+{
+    KyAction* action = new KyAction(parent, id, QString());
+    action->setText(FromPlatform(command.GetUiName()));
+    action->setToolTip(FromPlatform(command.GetTooltip()));
+    // Checked before anything decodes it, and decoded once per window.
+    const QString icon = FromPlatform(command.GetIcon());
+    action->setIcon(icons ? icons->Icon(icon) : KyIconGuard::Load(icon));
+    // toolTip() falls back to the text without mnemonics when the record has none.
+    action->setStatusTip(action->toolTip());
+    const std::string shortcut = command.GetShortCut();
+    if (!shortcut.empty() && shortcut[0] != '\0') {
+        const QKeySequence sequence = QKeySequence::fromString(FromPlatform(shortcut), QKeySequence::PortableText);
+        if (IsReadable(sequence))
+            action->setShortcut(sequence);
+    }
+    action->setCheckable(command.GetCheckable());
+    return action;
 }
 
 } // namespace
@@ -63,35 +90,75 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     // The process-wide main window, not necessarily the one that holds this builder.
     KyMainWindow* window = KyMainWindow::Instance();
 
+    // The connection of every action is the same: its signal and the window's
+    // slot are looked up once. (Connecting by signature normalises and looks
+    // both up again for each action; that was the largest single cost of a
+    // build.) Without the window or its slot, the connection by signature
+    // reports the problem as before.
+    const int signalIndex = KyAction::staticMetaObject.indexOfSignal("execute(QString,QString)");
+    const int slotIndex = window ? window->metaObject()->indexOfSlot("execute(QString,QString)") : -1;
+    // Menus and toolbars by their names as the platform gives them, for this
+    // walk: most records name a menu already met, and need neither a
+    // conversion of its name nor a search of the maps. The maps stay what
+    // GetOrCreateMenu and GetOrCreateToolBar answer from.
+    std::unordered_map<std::string, QMenu*> menus;
+    std::unordered_map<std::string, QToolBar*> toolBars;
+    auto menuNamed = [&](const std::string& name) {
+        auto found = menus.find(name);
+        if (found != menus.end())
+            return found->second;
+        QMenu* menu = GetOrCreateMenu(FromPlatform(name));
+        menus.emplace(name, menu);
+        return menu;
+    };
+    auto toolBarNamed = [&](const std::string& name) {
+        auto found = toolBars.find(name);
+        if (found != toolBars.end())
+            return found->second;
+        QToolBar* toolBar = GetOrCreateToolBar(FromPlatform(name));
+        toolBars.emplace(name, toolBar);
+        return toolBar;
+    };
+
+    // Every action's icon comes from the window's cache; relative icon names
+    // are taken from the current directory as it is now, read once.
+    KyIconCache* icons = KyIconCache::For(window);
+    const KyIconCache::Walk walk(icons);
+
     const int count = m_CommandManager.GetUiCommandCount();
     for (int index = 0; index < count; ++index) {
         const API::UiCommand record = m_CommandManager.GetUiCommand(index);
-        const QString id = FromPlatform(record.GetId());
-        const QString menuName = FromPlatform(record.GetMenuBar());
-        const QString toolBarName = FromPlatform(record.GetToolBar());
+        const std::string rawId = record.GetId();
+        const std::string menuName = record.GetMenuBar();
+        const std::string toolBarName = record.GetToolBar();
 
-        if (id == QLatin1String("-")) {
-            if (!menuName.isEmpty()) {
-                if (QMenu* menu = GetOrCreateMenu(menuName))
+        // Compared as Qt text: the id ends at its first zero byte.
+        if (std::strcmp(rawId.c_str(), "-") == 0) {
+            if (!menuName.empty() && menuName[0] != '\0') {
+                if (QMenu* menu = menuNamed(menuName.c_str()))
                     menu->addSeparator();
             }
-            if (!toolBarName.isEmpty()) {
-                if (QToolBar* toolBar = GetOrCreateToolBar(toolBarName))
+            if (!toolBarName.empty() && toolBarName[0] != '\0') {
+                if (QToolBar* toolBar = toolBarNamed(toolBarName.c_str()))
                     toolBar->addSeparator();
             }
             continue;
         }
 
-        KyAction* action = CreateAction(record, window);
-        QObject::connect(action, SIGNAL(execute(const QString&, const QString&)),
-                         window, SLOT(execute(const QString&, const QString&)));
-        m_Actions[id] = action;
-        if (!menuName.isEmpty()) {
-            if (QMenu* menu = GetOrCreateMenu(menuName))
+        const QString id = FromPlatform(rawId);
+        KyAction* action = MakeAction(record, id, window, icons);
+        if (signalIndex >= 0 && slotIndex >= 0)
+            QMetaObject::connect(action, signalIndex, window, slotIndex, Qt::AutoConnection);
+        else
+            QObject::connect(action, SIGNAL(execute(const QString&, const QString&)),
+                             window, SLOT(execute(const QString&, const QString&)));
+        m_Actions.insert(id, action);
+        if (!menuName.empty() && menuName[0] != '\0') {
+            if (QMenu* menu = menuNamed(menuName.c_str()))
                 menu->addAction(action);
         }
-        if (!toolBarName.isEmpty()) {
-            if (QToolBar* toolBar = GetOrCreateToolBar(toolBarName))
+        if (!toolBarName.empty() && toolBarName[0] != '\0') {
+            if (QToolBar* toolBar = toolBarNamed(toolBarName.c_str()))
                 toolBar->addAction(action);
         }
     }
@@ -105,25 +172,7 @@ QString KyCommandBuilder::GetLastError() const
 
 KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject* parent)
 {
-    KyAction* action = new KyAction(parent, FromPlatform(command.GetId()), QString());
-    action->setText(FromPlatform(command.GetUiName()));
-    action->setToolTip(FromPlatform(command.GetTooltip()));
-    // Checked before anything decodes it, and decoded once per window.
-    const QString icon = FromPlatform(command.GetIcon());
-    if (KyIconCache* cache = KyIconCache::For(parent))
-        action->setIcon(cache->Icon(icon));
-    else
-        action->setIcon(KyIconGuard::Load(icon));
-    // toolTip() falls back to the text without mnemonics when the record has none.
-    action->setStatusTip(action->toolTip());
-    const QString shortcut = FromPlatform(command.GetShortCut());
-    if (!shortcut.isEmpty()) {
-        const QKeySequence sequence = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
-        if (IsReadable(sequence))
-            action->setShortcut(sequence);
-    }
-    action->setCheckable(command.GetCheckable());
-    return action;
+    return MakeAction(command, FromPlatform(command.GetId()), parent, KyIconCache::For(parent));
 }
 
 QMenu* KyCommandBuilder::GetOrCreateMenu(const QString& name)

@@ -232,21 +232,48 @@ KyIconCache::~KyIconCache()
         Caches().remove(m_Root);
 }
 
+QString KyIconCache::KeyOf(const QString& name) const
+{
+    // QIcon looks a relative name up from the current directory, which may
+    // change between two lookups.
+    if (name.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(name))
+        return name;
+    const QString base = m_WalkDirectory.isEmpty() ? QDir::currentPath() : m_WalkDirectory;
+    return base + QLatin1Char('/') + name;
+}
+
 QIcon KyIconCache::Icon(const QString& name)
 {
     if (name.isEmpty())
         return QIcon();
-    // QIcon looks a relative name up from the current directory, which may
-    // change between two lookups.
-    const QString key = name.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(name)
-                            ? name
-                            : QDir::current().absoluteFilePath(name);
+    const QString key = KeyOf(name);
+    if (!m_LastKey.isEmpty() && key == m_LastKey)
+        return m_LastIcon;
     auto found = m_Icons.constFind(key);
-    if (found != m_Icons.constEnd())
-        return found.value();
-    const QIcon icon = KyIconGuard::Load(name);
-    m_Icons.insert(key, icon);
+    QIcon icon;
+    if (found != m_Icons.constEnd()) {
+        icon = found.value();
+    } else {
+        icon = KyIconGuard::Load(name);
+        m_Icons.insert(key, icon);
+    }
+    m_LastKey = key;
+    m_LastIcon = icon;
     return icon;
+}
+
+KyIconCache::Walk::Walk(KyIconCache* cache) : m_Cache(cache)
+{
+    if (m_Cache) {
+        m_Saved = m_Cache->m_WalkDirectory;
+        m_Cache->m_WalkDirectory = QDir::currentPath();
+    }
+}
+
+KyIconCache::Walk::~Walk()
+{
+    if (m_Cache)
+        m_Cache->m_WalkDirectory = m_Saved;
 }
 
 KyIconCache* KyIconCache::For(QObject* object)

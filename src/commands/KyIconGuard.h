@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace Tarvo {
@@ -69,9 +70,31 @@ public:
     // when object is null.
     static KyIconCache* For(QObject* object);
 
+    // While one lives, the cache takes relative names from the current
+    // directory as it was when the walk began, instead of reading it for
+    // every name (a system call each). For a builder's walk over its records.
+    class Walk
+    {
+    public:
+        explicit Walk(KyIconCache* cache);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        QPointer<KyIconCache> m_Cache;
+        QString m_Saved;
+    };
+
 private:
+    QString KeyOf(const QString& name) const;
+
     const QObject* m_Root;
     QHash<QString, QIcon> m_Icons;
+    QString m_WalkDirectory; // empty: read the current directory each time
+    // The last icon asked for: consecutive records mostly share one.
+    QString m_LastKey;
+    QIcon m_LastIcon;
 };
 
 } // namespace QtUi
