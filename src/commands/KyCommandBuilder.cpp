@@ -36,16 +36,21 @@ bool IsReadable(const QKeySequence& sequence)
     return !sequence.isEmpty();
 }
 
-// The action of a command record, with its id already converted; icons come
-// from the cache when there is one.
-KyAction* MakeAction(const API::UiCommand& command, const QString& id, QObject* parent, KyIconCache* icons)
+// The icon named by a record: checked before anything decodes it, and
+// decoded once per window when there is a cache.
+QIcon IconOf(const std::string& name, KyIconCache* icons)
+{
+    const QString icon = FromPlatform(name);
+    return icons ? icons->Icon(icon) : KyIconGuard::Load(icon);
+}
+
+// The action of a command record, with its id and icon already made.
+KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIcon& icon, QObject* parent)
 {
     KyAction* action = new KyAction(parent, id, QString());
     action->setText(FromPlatform(command.GetUiName()));
     action->setToolTip(FromPlatform(command.GetTooltip()));
-    // Checked before anything decodes it, and decoded once per window.
-    const QString icon = FromPlatform(command.GetIcon());
-    action->setIcon(icons ? icons->Icon(icon) : KyIconGuard::Load(icon));
+    action->setIcon(icon);
     // toolTip() falls back to the text without mnemonics when the record has none.
     action->setStatusTip(action->toolTip());
     const std::string shortcut = command.GetShortCut();
@@ -124,6 +129,9 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     // are taken from the current directory as it is now, read once.
     KyIconCache* icons = KyIconCache::For(window);
     const KyIconCache::Walk walk(icons);
+    std::string lastIconName;
+    QIcon lastIcon;
+    bool haveIcon = false;
 
     const int count = m_CommandManager.GetUiCommandCount();
     for (int index = 0; index < count; ++index) {
@@ -145,8 +153,15 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
             continue;
         }
 
+        // Records mostly share their icon with the record before.
+        std::string iconName = record.GetIcon();
+        if (!haveIcon || iconName != lastIconName) {
+            lastIcon = IconOf(iconName, icons);
+            lastIconName.swap(iconName);
+            haveIcon = true;
+        }
         const QString id = FromPlatform(rawId);
-        KyAction* action = MakeAction(record, id, window, icons);
+        KyAction* action = MakeAction(record, id, lastIcon, window);
         if (signalIndex >= 0 && slotIndex >= 0)
             QMetaObject::connect(action, signalIndex, window, slotIndex, Qt::AutoConnection);
         else
@@ -172,7 +187,8 @@ QString KyCommandBuilder::GetLastError() const
 
 KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject* parent)
 {
-    return MakeAction(command, FromPlatform(command.GetId()), parent, KyIconCache::For(parent));
+    return MakeAction(command, FromPlatform(command.GetId()), IconOf(command.GetIcon(), KyIconCache::For(parent)),
+                      parent);
 }
 
 QMenu* KyCommandBuilder::GetOrCreateMenu(const QString& name)
