@@ -5,7 +5,10 @@
 #include "core/KyPlatformText.h"
 #include "panes/KyOutputDockPane.h"
 
+#include <VelmoraAPI/GlobalInstance.h>
+
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -86,8 +89,17 @@ QToolBar* KyMainWindow::AddToolBar(const QString& name, Qt::Orientation orientat
 
 void KyMainWindow::WantInput(const QString& prompt, int option, long loopId)
 {
-    if (m_OutputPane)
+    if (m_OutputPane) {
         m_OutputPane->WantInput(prompt, option, loopId);
+        return;
+    }
+    // Nobody can answer: the wait that follows ends as soon as it runs, as a
+    // wait without an answer (code 0), and GetInput then gives "". Posted,
+    // since the wait has not begun yet; delivered by the wait's own loop.
+    const int id = static_cast<int>(loopId);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [id] { API::GlobalInstance::application.ExitEventLoop(id, false); },
+        Qt::QueuedConnection);
 }
 
 QString KyMainWindow::GetInput() const
