@@ -105,6 +105,7 @@ private slots:
     void nullActivationChangesNothing();
     void startPageOpensFromItsButton();
     void withoutMdiArea();
+    void viewShortcutReachesOnlyTheCurrentTab();
 };
 
 void TestMdi::initTestCase()
@@ -375,6 +376,38 @@ void TestMdi::withoutMdiArea()
     QMdiSubWindow* sub = other.addSubWindow(new QLabel(QStringLiteral("other")));
     QVERIFY(QMetaObject::invokeMethod(&window, "OnSubWindowActivated", Qt::DirectConnection, Q_ARG(QMdiSubWindow*, sub)));
     QVERIFY(qobject_cast<QLabel*>(window.centralWidget()));
+}
+
+// Two view tabs carry IsoView (Ctrl+I, in no menu) in their toolbars: the
+// key reaches the current tab's view only.
+void TestMdi::viewShortcutReachesOnlyTheCurrentTab()
+{
+    KyMainWindowMDI window;
+    window.InitializeWindow(QStringLiteral("MDI"),
+                            QDir(QCoreApplication::applicationDirPath())
+                                .relativeFilePath(QStringLiteral(VELMORA_FIXTURES_DIR "/commands/view-in-menu.xml")));
+    KyWindow3d* first = window.AddViewTab(QStringLiteral("one"));
+    KyWindow3d* second = window.AddViewTab(QStringLiteral("two"));
+    QVERIFY(first && second);
+    QCOMPARE(ToolBarAction(first, QStringLiteral("IsoView"))->shortcutContext(), Qt::WindowShortcut);
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+
+    for (KyWindow3d* current : {second, first}) {
+        KyWindow3d* other = current == first ? second : first;
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(current->parentWidget()));
+        current->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(current));
+        Probe::ClearJournal();
+        QTest::keyClick(current, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(ViewCommands(current), QStringList{QStringLiteral("IsoView")});
+        QVERIFY(ViewCommands(other).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestMdi)
