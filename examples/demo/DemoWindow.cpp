@@ -15,6 +15,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,6 +40,10 @@
 #include <QTreeView>
 #include <QToolBar>
 #include <QWindow>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
 
 using Tarvo::QtUi::KyApp;
 using Tarvo::QtUi::KyMainWindow;
@@ -77,6 +88,41 @@ bool HasDrawn(const QImage& image, const QRect& rect)
 
 } // namespace
 
+// A file read on a thread of its own. The thread writes node, error and
+// summary, then sets finished; the GUI thread reads them only after that
+// (and after joining the thread). Progress and cancel are atomics both sides
+// use while the read runs.
+struct DemoWindow::StlLoad
+{
+    QString fileName;
+    std::string path;
+    QPointer<KyWindow3d> target;  // the view current at the start, if any
+    std::thread thread;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    API::EntitySceneNode node;
+    std::string error;
+    API::StlSummary summary;
+    QPointer<QWidget> indicator;  // label, bar and Cancel button in the status bar
+    QPointer<QProgressBar> bar;
+    QPointer<QTimer> timer;  // deleted later: the load may end inside its timeout
+
+    ~StlLoad()
+    {
+        cancel = true;
+        if (thread.joinable())
+            thread.join();
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (indicator)
+            indicator->deleteLater();
+    }
+};
+
 DemoWindow::DemoWindow()
     : KyMainWindowMDI()
     , m_TestManager(nullptr)
@@ -85,7 +131,12 @@ DemoWindow::DemoWindow()
 {
 }
 
-DemoWindow::~DemoWindow() = default;
+DemoWindow::~DemoWindow()
+{
+    // Stops a read under way and waits for its thread (the reader looks at
+    // the cancel flag once per megabyte).
+    m_Load.reset();
+}
 
 // Three primitives side by side, in colours of their own.
 void DemoWindow::RegisterTestCases()
@@ -120,35 +171,159 @@ void DemoWindow::ShowMessage(const QString& text)
 
 bool DemoWindow::OpenStlFile(const QString& fileName)
 {
-    API::TopoShape shape;
-    std::string error;
-    {
-        KyWaitCursor busy;
-        shape = API::StlReader::ReadFile(KyApp::ToString(fileName), error);
+    bool result = false;
+    bool ended = false;
+    QEventLoop loop;
+    connect(this, &DemoWindow::StlFileOpened, &loop, [&](const QString&, bool opened) {
+        result = opened;
+        ended = true;
+        loop.quit();
+    });
+    // The window may go while the read runs (it cancels the read then).
+    QPointer<DemoWindow> self(this);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!BeginOpenStlFile(fileName))
+        return false;
+    loop.exec();
+    if (!self)
+        return false;
+    if (!ended) {
+        // Qt ended every event loop (the application quits): stop the read.
+        CancelOpeningStlFile();
+        FinishStlLoad();
     }
-    if (shape.IsNull()) {
+    return result;
+}
+
+bool DemoWindow::BeginOpenStlFile(const QString& fileName)
+{
+    if (m_Load) {
+        ShowMessage(tr("Still opening %1: wait for it, or press Cancel in the status bar")
+                        .arg(QDir::toNativeSeparators(m_Load->fileName)));
+        return false;
+    }
+    m_Load = std::make_unique<StlLoad>();
+    StlLoad* load = m_Load.get();
+    load->fileName = fileName;
+    load->path = KyApp::ToString(fileName);
+    load->target = GetActiveView();
+
+    // The status bar shows what is read, how far, and a way to stop it, where
+    // the wait cursor puts its bar.
+    auto* indicator = new QWidget(statusBar());
+    indicator->setObjectName(QStringLiteral("stlLoadIndicator"));
+    auto* layout = new QHBoxLayout(indicator);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(tr("Opening %1").arg(QFileInfo(fileName).fileName()), indicator));
+    auto* bar = new QProgressBar(indicator);
+    bar->setRange(0, 1000);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    layout->addWidget(bar);
+    auto* cancel = new QPushButton(tr("Cancel"), indicator);
+    cancel->setObjectName(QStringLiteral("stlLoadCancel"));
+    connect(cancel, &QPushButton::clicked, this, &DemoWindow::CancelOpeningStlFile);
+    layout->addWidget(cancel);
+    statusBar()->addWidget(indicator, 0);
+    indicator->show();
+    load->indicator = indicator;
+    load->bar = bar;
+
+    load->thread = std::thread([load] {
+        API::StlReader::Options options;
+        options.progress = [load](std::uint64_t done, std::uint64_t total) {
+            load->done.store(done, std::memory_order_relaxed);
+            load->total.store(total, std::memory_order_relaxed);
+        };
+        options.cancel = &load->cancel;
+        options.summary = &load->summary;
+        API::TopoShape shape = API::StlReader::ReadFile(load->path, load->error, options);
+        // The view's mesh is made here too, so that the GUI thread only adds it.
+        if (!shape.IsNull() && !load->cancel.load())
+            load->node = API::TopoShapeConvert().ToEntityNode(shape, 0.0f);
+        load->finished.store(true, std::memory_order_release);
+    });
+
+    load->timer = new QTimer(this);
+    load->timer->setInterval(50);
+    connect(load->timer, &QTimer::timeout, this, &DemoWindow::OnStlLoadTick);
+    load->timer->start();
+    return true;
+}
+
+bool DemoWindow::IsOpeningStlFile() const
+{
+    return m_Load != nullptr;
+}
+
+void DemoWindow::CancelOpeningStlFile()
+{
+    if (m_Load)
+        m_Load->cancel = true;
+}
+
+void DemoWindow::OnStlLoadTick()
+{
+    if (!m_Load)
+        return;
+    if (!m_Load->finished.load(std::memory_order_acquire)) {
+        const std::uint64_t total = m_Load->total.load(std::memory_order_relaxed);
+        const std::uint64_t done = m_Load->done.load(std::memory_order_relaxed);
+        if (m_Load->bar && total > 0)
+            m_Load->bar->setValue(static_cast<int>(done * 1000 / total));
+        return;
+    }
+    FinishStlLoad();
+}
+
+void DemoWindow::FinishStlLoad()
+{
+    if (!m_Load)
+        return;
+    std::unique_ptr<StlLoad> load = std::move(m_Load);
+    if (load->timer)
+        load->timer->stop();
+    if (load->thread.joinable())
+        load->thread.join();
+    const QString fileName = load->fileName;
+    const QString name = QFileInfo(fileName).fileName();
+
+    bool opened = false;
+    if (load->cancel.load()) {
+        ShowMessage(tr("Opening %1 cancelled").arg(QDir::toNativeSeparators(fileName)));
+    } else if (load->node.IsNull()) {
         // The reader's reason begins with the file (and the line, for ASCII
         // files); it is shown once.
-        const QString path = QString::fromUtf8(KyApp::ToString(fileName).c_str());
-        QString reason = QString::fromUtf8(error.c_str());
+        const QString path = QString::fromUtf8(load->path.c_str());
+        QString reason = QString::fromUtf8(load->error.c_str());
         if (!reason.startsWith(path))
             reason = path + QStringLiteral(": ") + reason;
         ShowMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(reason)));
-        return false;
+    } else {
+        KyWindow3d* view = load->target;
+        if (!view)
+            view = AddViewTab(name);
+        if (!view) {
+            ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)));
+        } else {
+            load->node.SetId(m_NextNodeId++);
+            view->ShowSceneNode(load->node);
+            view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
+            m_LastFolder = QFileInfo(fileName).absolutePath();
+            // What was found, so that a file that shows little says why.
+            const QLocale locale;
+            const std::uint64_t triangles = load->summary.triangles;
+            const std::uint64_t degenerate = load->summary.degenerate;
+            QString found = triangles == 1 ? tr("1 triangle")
+                                           : tr("%1 triangles").arg(locale.toString(static_cast<qulonglong>(triangles)));
+            if (degenerate > 0)
+                found += tr(", %1 of them without area").arg(locale.toString(static_cast<qulonglong>(degenerate)));
+            ShowMessage(tr("Opened %1: %2").arg(name, found));
+            opened = true;
+        }
     }
-
-    KyWindow3d* view = GetActiveView();
-    if (!view)
-        view = AddViewTab(QFileInfo(fileName).fileName());
-    if (!view) {
-        ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)));
-        return false;
-    }
-    view->ShowGeometry(shape, m_NextNodeId++, 0.0f);
-    view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
-    m_LastFolder = QFileInfo(fileName).absolutePath();
-    ShowMessage(tr("Opened %1").arg(QFileInfo(fileName).fileName()));
-    return true;
+    load.reset();
+    emit StlFileOpened(fileName, opened);
 }
 
 bool DemoWindow::ApplyTheme(const QString& resource)
@@ -249,8 +424,10 @@ void DemoWindow::OnOpenDocument()
 {
     const QString fileName = QFileDialog::getOpenFileName(this, tr("Open STL File"), m_LastFolder,
                                                           tr("STL files (*.stl *.STL);;All files (*)"));
+    // Read in the background: the window stays live, and a large file shows
+    // its progress in the status bar.
     if (!fileName.isEmpty())
-        OpenStlFile(fileName);
+        BeginOpenStlFile(fileName);
 }
 
 void DemoWindow::OnSaveDocument()

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <set>
 
 namespace Tarvo {
@@ -31,8 +32,22 @@ public:
 
     // Reads an STL file into the current view tab, or into a new tab when
     // none is current. A file that cannot be read leaves a message on the
-    // console and changes nothing; the result tells which happened.
+    // console and changes nothing; the result tells which happened. The file
+    // is read as BeginOpenStlFile does; this waits for the end of the read
+    // (the window stays live meanwhile: events are processed).
     bool OpenStlFile(const QString& fileName);
+
+    // Starts reading an STL file on a thread of its own and returns at once:
+    // the status bar shows the progress and a Cancel button, and the window
+    // stays live. When the read ends, the mesh goes into the view tab that
+    // was current at the start (a new tab when there was none, or when it was
+    // closed meanwhile) and StlFileOpened tells the outcome. One file is read
+    // at a time: while one is read this says so and returns false.
+    bool BeginOpenStlFile(const QString& fileName);
+    // True while a file is read.
+    bool IsOpeningStlFile() const;
+    // Stops the read under way, if any; it ends with StlFileOpened(.., false).
+    void CancelOpeningStlFile();
 
     // Applies one of the library's style sheets (":/qss/darkgray.qss" or
     // ":/qss/lightgray.qss") to the whole application.
@@ -54,6 +69,10 @@ public:
 
     void OnSelectElement(const std::set<int>& ids) override;
 
+signals:
+    // A read begun by BeginOpenStlFile has ended: opened, failed or cancelled.
+    void StlFileOpened(const QString& fileName, bool opened);
+
 protected:
     QWidget* CreateCentralWidget() override;
     void OnOpenDocument() override;
@@ -63,6 +82,12 @@ protected:
     void OnRedo() override;
 
 private:
+    struct StlLoad;
+    // Polls the read under way; shows its progress, and its result once done.
+    void OnStlLoadTick();
+    void FinishStlLoad();
+
+    std::unique_ptr<StlLoad> m_Load;
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
     QMenu* m_WindowMenu;
     QString m_LastFolder;

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Tarvo::API;
 
 namespace {
@@ -221,6 +228,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "code point 0"},
         BadFile{"zero hex reference", "<UiCommands>\n\n<Command Id=\"&#x000;B\"/>\n</UiCommands>", 3,
                 "code point 0"},
+        BadFile{"zero reference after a comment", "<!-- &#0; -->\n<UiCommands>\n<Command Id='&#x0;'/>\n</UiCommands>", 3,
+                "code point 0"},
+        BadFile{"zero reference in text", "<UiCommands>\n<Command Id=\"A\"/>\n&#00;\n</UiCommands>", 3, "code point 0"},
+        BadFile{"raw lt in a value", "<UiCommands>\n<Command Id=\"A\" UiName=\"a<b\"/>\n</UiCommands>", 2,
+                "malformed XML: a raw \"<\" in an attribute value"},
+        // The raw "<!--" opened no comment for pugixml, but a scan that took it
+        // for one missed the reference to code point 0 behind it.
+        BadFile{"raw comment opener hides a zero reference",
+                "<UiCommands>\n<Command Id=\"A\" UiName='a<!--'/>\n<Command Id=\"Save\" UiName=\"Save&#0;Evil\"/>\n"
+                "<!-- -->\n</UiCommands>",
+                2, "a raw \"<\" in an attribute value"},
+        BadFile{"entity declaration",
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE UiCommands [\n  <!-- menus -->\n  <!ENTITY save \"Save\">\n]>\n"
+                "<UiCommands><Command Id=\"Save\" UiName=\"&save;\"/></UiCommands>\n",
+                4, "the document type declares the entity \"save\""},
+        BadFile{"parameter entity declaration",
+                "<!DOCTYPE UiCommands SYSTEM \"ui.dtd\" [\n<!ATTLIST Command Id CDATA \"]>\">\n<!ENTITY % p \"x\">\n]>\n<UiCommands/>\n",
+                3, "declares the entity \"p\""},
         BadFile{"wrong root", "<Commands>\n<Command Id=\"A\"/>\n</Commands>", 1, "expected <UiCommands>"},
         BadFile{"unknown element", "<UiCommands>\n<Command Id=\"A\"/>\n<Comand Id=\"B\"/>\n</UiCommands>", 3,
                 "unknown element <Comand>"},
@@ -250,6 +275,79 @@ TEST_F(CommandFileTest, CharacterReferencesOtherThanZeroAndCommentsLoad)
     ASSERT_TRUE(manager.LoadFromFile(Write("references.xml", text))) << manager.GetLastError();
     ASSERT_EQ(manager.GetUiCommandCount(), 1);
     EXPECT_EQ(manager.GetUiCommand(0).GetId(), "AB\n");
+}
+
+// What is no reference (in a processing instruction, a CDATA section, the
+// document type) or no markup (an escaped "<", a raw ">") does not refuse a
+// file.
+TEST_F(CommandFileTest, LexicalStructureIsFollowed)
+{
+    UiCommandManager manager;
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<?velmora note=\"&#0;\"?>\n"
+        "<!DOCTYPE UiCommands [\n  <!ELEMENT UiCommands ANY>\n  <!-- <!ENTITY no \"comment\"> -->\n"
+        "  <?pi <!ENTITY no?>\n  <!ATTLIST Command UiName CDATA \"<!ENTITY\">\n]>\n"
+        "<UiCommands>\n"
+        "<Command Id=\"A\" UiName=\"a&lt;!--\" Tooltip='x > y'/>\n"
+        "<![CDATA[ ]]>\n"
+        "<Command Id=\"B\" UiName=\"&#66;\"/>\n"
+        "</UiCommands>\n";
+    ASSERT_TRUE(manager.LoadFromFile(Write("lexical.xml", text))) << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 2);
+    EXPECT_EQ(manager.GetUiCommand(0).GetUiName(), "a<!--");
+    EXPECT_EQ(manager.GetUiCommand(0).GetTooltip(), "x > y");
+    EXPECT_EQ(manager.GetUiCommand(1).GetUiName(), "B");
+}
+
+// 200,000 character references and comments between them: every one is
+// looked at once (a scan that looked back for comments took 37 s here).
+TEST_F(CommandFileTest, ManyReferencesAndCommentsLoad)
+{
+    std::string text = "<UiCommands>\n";
+    for (int record = 0; record < 20; ++record) {
+        text += "<Command Id=\"A\" UiName=\"";
+        for (int i = 0; i < 10000; ++i)
+            text += "&#65;";
+        text += "\"/>\n";
+    }
+    for (int i = 0; i < 20000; ++i)
+        text += "<!-- &#0; --><Command Id=\"&#66;\"/>\n";
+    text += "</UiCommands>\n";
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("references.xml", text))) << manager.GetLastError();
+    EXPECT_EQ(manager.GetUiCommand(19).GetUiName(), std::string(10000, 'A'));
+    EXPECT_EQ(manager.GetUiCommandCount(), 20020);
+}
+
+// A named pipe, a device and a directory are refused before they are opened.
+// The reads run on a thread of their own, so that a regression fails instead
+// of blocking the suite on the pipe.
+TEST_F(CommandFileTest, AnythingButARegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = (m_Dir / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo, "a named pipe"}, {"/dev/zero", "a character device"}, {m_Dir.string(), "a directory"}};
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path);
+        auto read = std::async(std::launch::async, [path = path] {
+            UiCommandManager manager;
+            ::testing::internal::CaptureStderr();
+            bool loaded = manager.LoadFromFile(path);
+            ::testing::internal::GetCapturedStderr();
+            return std::make_pair(loaded, manager.GetLastError());
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            FAIL() << "the read did not return";
+        }
+        auto [loaded, error] = read.get();
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, path + ":0: not a regular file: it is " + kind);
+    }
 }
 
 TEST_F(CommandFileTest, AttributeOfExactlyTheLimitLoads)

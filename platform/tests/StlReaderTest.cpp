@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Tarvo::API;
 
@@ -138,15 +145,212 @@ INSTANTIATE_TEST_SUITE_P(
                       Damaged{"no_endsolid", "solid x\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n",
                               nullptr, ":3: the file ends before \"endsolid\""},
                       Damaged{"empty_solid", "solid x\nendsolid x\n", nullptr, "no triangles"},
+                      Damaged{"text_of_84_bytes_or_more", std::string(200, 'x'), nullptr, "not an STL file: it is not binary STL"},
+                      Damaged{"zeros_without_a_count", std::string(50000, '\0'), nullptr, "not an STL file"},
+                      Damaged{"only_degenerate_binary", Binary({{0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 2, 2, 3, 3, 3}}),
+                              nullptr, "holds 2 triangles, none with an area"},
+                      Damaged{"only_degenerate_ascii",
+                              "solid x\nfacet normal 0 0 1 outer loop vertex 1 2 3 vertex 1 2 3 vertex 1 2 3 endloop endfacet\nendsolid\n",
+                              nullptr, "holds 1 triangle, none with an area"},
                       Damaged{"wrong_keyword", "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertice 0 1 0\n",
                               nullptr, ":6: \"vertex\" expected, found \"vertice\""}),
     [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
 
-TEST(StlReader, DirectoryIsRefused)
+// A named pipe, a device and a directory are refused at once, with the file
+// as a whole (line 0) to blame. A pipe nobody writes to would block a plain
+// open for ever, and /dev/zero never ends: the read runs on a thread of its own
+// here, so a regression fails instead of hanging the suite.
+TEST(StlReader, AnythingButARegularFileIsRefusedAtOnce)
 {
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const std::string fifo = (dir / "pipe.stl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo, "a named pipe"}, {"/dev/zero", "a character device"}, {dir.string(), "a directory"}};
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path);
+        auto read = std::async(std::launch::async, [path = path] {
+            std::string error;
+            bool null = StlReader::ReadFile(path, error).IsNull();
+            return std::make_pair(null, error);
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a blocked open of the pipe return, then fail.
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            FAIL() << "the read did not return";
+        }
+        auto [null, error] = read.get();
+        EXPECT_TRUE(null);
+        EXPECT_EQ(error, path + ":0: not a regular file: it is " + kind);
+    }
+}
+
+TEST(StlReader, FileOverTheSizeLimitIsRefusedUnread)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const std::string path = (dir / "huge.stl").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "solid huge\n";
+    }
+    // Sparse: no disk space is used.
+    std::filesystem::resize_file(path, StlReader::MaxFileSize + 1);
     std::string error;
-    EXPECT_TRUE(StlReader::ReadFile(VELMORAAPI_FIXTURES_DIR, error).IsNull());
-    EXPECT_NE(error.find("directory"), std::string::npos);
+    EXPECT_TRUE(StlReader::ReadFile(path, error).IsNull());
+    EXPECT_EQ(error.rfind(path + ": the file is larger than 2 GiB", 0), 0u) << error;
+    std::filesystem::resize_file(path, 0);
+}
+
+// Numbers that a float cannot hold are refused whatever a double can hold,
+// and the forms exporters write are read the same in any locale.
+TEST(StlReader, AsciiNumbersMustBeFiniteFloats)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    auto facet = [](const std::string& x) {
+        return "solid x\nfacet normal 0 0 1\nouter loop\nvertex " + x + " 0 0\nvertex 0 1 0\nvertex 0 0 1\nendloop\nendfacet\nendsolid\n";
+    };
+    for (const char* bad : {"1e39", "-1e39", "1e308", "1e400", "inf", "nan", "0x10", "1.5.2", "++1"}) {
+        std::string error;
+        EXPECT_TRUE(StlReader::ReadFile(VelmoraTest::WriteFile(dir / "bad.stl", facet(bad)), error).IsNull()) << bad;
+        EXPECT_NE(error.find(":4: \"" + std::string(bad) + "\" is not a finite number"), std::string::npos) << error;
+    }
+    const std::pair<const char*, float> good[] = {
+        {"+1.5", 1.5f}, {"-2e-3", -2e-3f}, {"1E+02", 100.0f}, {"1e-50", 0.0f}, {"3.4e38", 3.4e38f}, {".5", 0.5f}};
+    for (const auto& [text, value] : good) {
+        std::string error;
+        TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "good.stl", facet(text)), error);
+        ASSERT_FALSE(shape.IsNull()) << text << ": " << error;
+        EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+        EXPECT_EQ(node.GetMesh()->positions[0].x, value) << text;
+    }
+}
+
+// Corners near the end of float's range: the cross product of two edges
+// overflows in float, so normals must come out finite and of unit length all
+// the same.
+TEST(StlReader, HugeFiniteCoordinatesGiveSoundNormals)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const float big = 3.0e38f;
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(
+        VelmoraTest::WriteFile(dir / "big.stl", Binary({{-big, -big, 0, big, -big, 0, big, big, 0},
+                                                      {-big, -big, 0, big, big, 0, -big, big, 0},
+                                                      {0, 0, 0, 1e-30f, 0, 0, 0, 1e-30f, 0}})),
+        error);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+    const TriangleMesh& mesh = *node.GetMesh();
+    ASSERT_EQ(mesh.triangles.size(), 3u);
+    for (const Vector3& n : mesh.normals) {
+        ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+        EXPECT_NEAR(n.z, 1.0f, 1e-6);
+    }
+    EXPECT_EQ(mesh.positions[1].x, big);
+}
+
+TEST(StlReader, ReasonQuotesAHugeWordShortened)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const std::string word(10 * 1024 * 1024, 'w');
+    for (const std::string& text : {"solid x\nfacet normal 0 0 1 outer " + word + "\n",
+                                    "solid x\nfacet normal 0 0 " + word + "\n", "solid x\n" + word + "\n"}) {
+        const std::string path = VelmoraTest::WriteFile(dir / "word.stl", "  " + text);
+        std::string error;
+        EXPECT_TRUE(StlReader::ReadFile(path, error).IsNull());
+        EXPECT_LT(error.size(), path.size() + 200) << error.substr(0, 300);
+        EXPECT_NE(error.find("\"" + std::string(60, 'w') + "...\""), std::string::npos) << error.substr(0, 300);
+    }
+}
+
+// An ASCII file of several chunks: words cut by chunk ends are read whole and
+// lines are counted across them.
+std::string ManyFacets(int count)
+{
+    std::string text = "solid many\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string x = std::to_string(i);
+        text += "  facet normal 0 0 1\n    outer loop\n      vertex " + x + " 0 0\n      vertex " + x +
+                ".5 0 0\n      vertex " + x + " 1.25 0\n    endloop\n  endfacet\n";
+    }
+    return text;
+}
+
+TEST(StlReader, LargeAsciiFileReadsAcrossChunksWithProgress)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const int count = 40000;  // about 4 MB
+    const std::string text = ManyFacets(count) + "endsolid many\n";
+    const std::string path = VelmoraTest::WriteFile(dir / "many.stl", text);
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    StlSummary summary;
+    StlReader::Options options;
+    options.progress = [&](std::uint64_t done, std::uint64_t total) { reports.emplace_back(done, total); };
+    options.summary = &summary;
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(path, error, options);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+    const TriangleMesh& mesh = *node.GetMesh();
+    ASSERT_EQ(mesh.triangles.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(mesh.positions[3 * (count - 1) + 1].x, static_cast<float>(count - 1) + 0.5f);
+    EXPECT_EQ(mesh.positions[3 * (count - 1) + 2].y, 1.25f);
+    EXPECT_FALSE(summary.binary);
+    EXPECT_EQ(summary.triangles, static_cast<std::uint64_t>(count));
+    EXPECT_EQ(summary.degenerate, 0u);
+
+    ASSERT_GE(reports.size(), 3u);
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        EXPECT_GT(reports[i].first, reports[i - 1].first);
+    EXPECT_EQ(reports.back().first, text.size());
+    EXPECT_EQ(reports.back().second, text.size());
+
+    // A fault far into the file names its line.
+    const std::string damaged = ManyFacets(count) + "  facet normal 0 0 1\n    outer lop\n";
+    EXPECT_TRUE(StlReader::ReadFile(VelmoraTest::WriteFile(dir / "damaged.stl", damaged), error).IsNull());
+    EXPECT_NE(error.find(":" + std::to_string(2 + 7 * count + 1) + ": \"loop\" expected, found \"lop\""),
+              std::string::npos)
+        << error;
+}
+
+TEST(StlReader, CancelStopsTheReadWithNoShape)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    std::vector<std::array<float, 9>> facets(60000, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+    for (const std::string& bytes : {ManyFacets(40000) + "endsolid\n", Binary(facets)}) {
+        const std::string path = VelmoraTest::WriteFile(dir / "cancel.stl", bytes);
+        std::atomic<bool> cancel(false);
+        int calls = 0;
+        StlReader::Options options;
+        options.cancel = &cancel;
+        options.progress = [&](std::uint64_t, std::uint64_t) {
+            ++calls;
+            cancel = true;
+        };
+        std::string error;
+        EXPECT_TRUE(StlReader::ReadFile(path, error, options).IsNull());
+        EXPECT_EQ(error, path + ": reading was cancelled");
+        EXPECT_EQ(calls, 1);  // stopped at the next chunk
+    }
+}
+
+TEST(StlReader, SummaryCountsDegenerateFacets)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    auto facets = Square;
+    facets.push_back({5, 5, 5, 5, 5, 5, 6, 6, 6});
+    StlSummary summary;
+    StlReader::Options options;
+    options.summary = &summary;
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "some.stl", Binary(facets)), error, options);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EXPECT_TRUE(summary.binary);
+    EXPECT_EQ(summary.triangles, 3u);
+    EXPECT_EQ(summary.degenerate, 1u);
 }
 
 } // namespace

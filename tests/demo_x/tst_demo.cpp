@@ -24,6 +24,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +84,10 @@ private slots:
     void openIntoTheCurrentTab();
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
+    void openSaysWhatWasFound();
+    void backgroundLoadKeepsTheWindowLive();
+    void cancelStopsTheLoad();
+    void closingTheWindowDuringALoad();
     void themeCommands();
     void shapeCommandPromptsOnTheConsole();
     void expressionsOnTheConsole();
@@ -232,6 +240,12 @@ void TestDemo::damagedFileChangesNothing_data()
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("broken ascii") << QByteArray("solid part\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0\n")
                                   << true;
+    // Binary STL whose triangles all sit in one point: nothing to show.
+    QByteArray zeros(84 + 50 * 1000, char(0));
+    zeros[80] = char(1000 & 0xFF);
+    zeros[81] = char(1000 >> 8);
+    QTest::newRow("only degenerate triangles") << zeros << true;
+    QTest::newRow("text of more than 84 bytes") << QByteArray(300, 'x') << false;
 }
 
 void TestDemo::damagedFileChangesNothing()
@@ -259,6 +273,119 @@ void TestDemo::damagedFileChangesNothing()
     const QString message = LastConsoleLine(*m_Window);
     QVERIFY2(message.startsWith(QStringLiteral("Cannot open")) && message.count(QStringLiteral("damaged.stl")) == 1,
              qPrintable(message));
+}
+
+namespace {
+
+// An ASCII STL file of count facets, a few megabytes for tens of thousands.
+QByteArray ManyFacets(int count, int degenerate = 0)
+{
+    QByteArray text = "solid many\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray x = QByteArray::number(i);
+        const QByteArray y = i < degenerate ? QByteArray("0") : QByteArray("1");
+        text += "facet normal 0 0 1\n outer loop\n  vertex " + x + " 0 0\n  vertex " + x + ".5 0 0\n  vertex " + x + " " +
+                y + " 0\n endloop\nendfacet\n";
+    }
+    return text + "endsolid many\n";
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return path;
+}
+
+QWidget* LoadIndicator(Demo::DemoWindow& window)
+{
+    return window.statusBar()->findChild<QWidget*>(QStringLiteral("stlLoadIndicator"));
+}
+
+} // namespace
+
+void TestDemo::openSaysWhatWasFound()
+{
+    QVERIFY(m_Dir.isValid());
+    QVERIFY(m_Window->OpenStlFile(WriteFile(m_Dir, QStringLiteral("some.stl"), ManyFacets(3, 1))));
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Opened some.stl: 3 triangles, 1 of them without area"));
+    QVERIFY(m_Window->OpenStlFile(WriteFile(m_Dir, QStringLiteral("one.stl"), ManyFacets(1))));
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Opened one.stl: 1 triangle"));
+}
+
+// The file is read on a thread of its own: the call returns before the mesh
+// is there, the status bar shows the read with a bar and a Cancel button, a
+// second file waits its turn, and the mesh arrives in the view that was
+// current at the start.
+void TestDemo::backgroundLoadKeepsTheWindowLive()
+{
+    QVERIFY(m_Dir.isValid());
+    const QString path = WriteFile(m_Dir, QStringLiteral("many.stl"), ManyFacets(60000));
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    QSignalSpy opened(m_Window, &Demo::DemoWindow::StlFileOpened);
+
+    QVERIFY(m_Window->BeginOpenStlFile(path));
+    QVERIFY(m_Window->IsOpeningStlFile());
+    QCOMPARE(SceneSize(view), 0);
+    QWidget* indicator = LoadIndicator(*m_Window);
+    QVERIFY(indicator);
+    QVERIFY(indicator->findChild<QProgressBar*>());
+    QVERIFY(indicator->findChild<QPushButton*>(QStringLiteral("stlLoadCancel")));
+
+    QVERIFY(!m_Window->BeginOpenStlFile(WriteFile(m_Dir, QStringLiteral("other.stl"), ManyFacets(1))));
+    QVERIFY(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Still opening")));
+
+    // Another tab becomes current meanwhile: the mesh still goes where the
+    // file was opened.
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    QVERIFY(ActiveView(*m_Window) != view);
+
+    QVERIFY(opened.wait(60000));
+    QCOMPARE(opened.at(0).at(0).toString(), path);
+    QCOMPARE(opened.at(0).at(1).toBool(), true);
+    QVERIFY(!m_Window->IsOpeningStlFile());
+    QCOMPARE(SceneSize(view), 1);
+    QCOMPARE(SceneSize(ActiveView(*m_Window)), 0);
+    QVERIFY2(LastConsoleLine(*m_Window).startsWith(QStringLiteral("Opened many.stl: ")), qPrintable(LastConsoleLine(*m_Window)));
+    QTRY_VERIFY(!LoadIndicator(*m_Window));
+}
+
+void TestDemo::cancelStopsTheLoad()
+{
+    QVERIFY(m_Dir.isValid());
+    const QString path = WriteFile(m_Dir, QStringLiteral("many.stl"), ManyFacets(60000));
+    const int tabs = Area(*m_Window)->subWindowList().size();
+    QSignalSpy opened(m_Window, &Demo::DemoWindow::StlFileOpened);
+
+    QVERIFY(m_Window->BeginOpenStlFile(path));
+    QWidget* indicator = LoadIndicator(*m_Window);
+    QVERIFY(indicator);
+    auto* cancel = indicator->findChild<QPushButton*>(QStringLiteral("stlLoadCancel"));
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+
+    QVERIFY(opened.wait(60000));
+    QCOMPARE(opened.at(0).at(1).toBool(), false);
+    QCOMPARE(LastConsoleLine(*m_Window), QStringLiteral("Opening %1 cancelled").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs);
+    QTRY_VERIFY(!LoadIndicator(*m_Window));
+    // The next file opens as usual.
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+}
+
+// The window goes while its file is read: the read stops and nothing is left
+// running (the sanitizer build watches the thread).
+void TestDemo::closingTheWindowDuringALoad()
+{
+    QVERIFY(m_Dir.isValid());
+    QVERIFY(m_Window->BeginOpenStlFile(WriteFile(m_Dir, QStringLiteral("many.stl"), ManyFacets(60000))));
+    delete m_Window;
+    m_Window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestDemo::themeCommands()

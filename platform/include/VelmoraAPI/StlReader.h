@@ -3,18 +3,45 @@
 #include <VelmoraAPI/TopoShape.h>
 #include <VelmoraAPI/VelmoraAPIExport.h>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Tarvo {
 namespace API {
 
+// What a read of an STL file found.
+struct StlSummary
+{
+    bool binary = false;
+    std::uint64_t triangles = 0;   // facets read
+    std::uint64_t degenerate = 0;  // of those, facets without area (corners on one line or point)
+};
+
 // Reads ASCII and binary STL files.
 class VELMORAAPI_EXPORT StlReader
 {
 public:
+    // Larger files are refused before anything is read.
+    static constexpr std::uint64_t MaxFileSize = 2ull * 1024u * 1024u * 1024u;
+
+    // For reading on a thread of its own: progress is called now and then
+    // (from the reading thread) with the bytes read so far and the file's
+    // size; when cancel becomes true the read stops soon, returning a null
+    // shape with an error that says it was cancelled. summary, when given,
+    // receives what the file held (also on failure, as far as it was read).
+    struct Options
+    {
+        std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+        const std::atomic<bool>* cancel = nullptr;
+        StlSummary* summary = nullptr;
+    };
+
     // Reads the file into a mesh shape. On failure returns a null shape and sets
     // error to a message naming the file and what is wrong with it.
     static TopoShape ReadFile(const std::string& path, std::string& error);
+    static TopoShape ReadFile(const std::string& path, std::string& error, const Options& options);
 };
 
 } // namespace API

@@ -26,6 +26,8 @@ public:
     static TopoShape MakeCylinder(float radius, float height, const Vector3& base = Vector3());
     static TopoShape MakeSphere(float radius, const Vector3& center = Vector3());
     static TopoShape MakeMesh(const TriangleMesh& mesh);
+    // The same, taking the mesh over instead of copying it.
+    static TopoShape MakeMesh(TriangleMesh&& mesh);
 
     bool IsNull() const;
     Kind GetKind() const;

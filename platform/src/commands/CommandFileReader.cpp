@@ -2,6 +2,7 @@
 
 #include "commands/UiCommandData.h"
 #include "commands/UiToolBarData.h"
+#include "io/RegularFile.h"
 
 #include <pugixml.hpp>
 
@@ -9,11 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string_view>
-#include <system_error>
 
 namespace Tarvo {
 namespace API {
@@ -104,39 +102,167 @@ int CommandFileReader::LineOf(std::ptrdiff_t offset) const
     return static_cast<int>(it - m_LineStarts.begin());
 }
 
-// The offset of a character reference to code point 0 (&#0;, &#x00; ...)
-// outside comments, or npos. pugixml decodes it into a NUL byte, which would
-// silently cut the value short.
-static std::size_t FindZeroCharacterReference(const char* text, std::size_t length)
+namespace {
+
+// True when a character reference to code point 0 (&#0;, &#x00; ...) starts
+// at at. pugixml decodes it into a NUL byte, which would silently cut the
+// value short.
+bool IsZeroReference(std::string_view text, std::size_t at)
 {
-    const std::string_view all(text, length);
-    std::size_t at = 0;
-    while ((at = all.find("&#", at)) != std::string_view::npos) {
-        const std::size_t commentStart = all.rfind("<!--", at);
-        if (commentStart != std::string_view::npos) {
-            const std::size_t commentEnd = all.find("-->", commentStart + 4);
-            if (commentEnd == std::string_view::npos || commentEnd > at) {
-                at = commentEnd == std::string_view::npos ? length : commentEnd + 3;
-                continue;
-            }
-        }
-        std::size_t digit = at + 2;
-        const bool hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
-        if (hex)
-            ++digit;
-        std::size_t end = digit;
-        bool zero = true;
-        while (end < length && (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0
-                                    : std::isdigit(static_cast<unsigned char>(text[end])) != 0)) {
-            zero = zero && text[end] == '0';
-            ++end;
-        }
-        if (end > digit && end < length && text[end] == ';' && zero)
-            return at;
-        at = end;
+    if (text.compare(at, 2, "&#") != 0)
+        return false;
+    std::size_t digit = at + 2;
+    const bool hex = digit < text.size() && (text[digit] == 'x' || text[digit] == 'X');
+    if (hex)
+        ++digit;
+    std::size_t end = digit;
+    bool zero = true;
+    while (end < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0
+                                     : std::isdigit(static_cast<unsigned char>(text[end])) != 0)) {
+        zero = zero && text[end] == '0';
+        ++end;
     }
-    return std::string::npos;
+    return end > digit && end < text.size() && text[end] == ';' && zero;
 }
+
+const char* const ZeroReferenceReason = "malformed XML: the character reference to code point 0 is not valid text";
+
+// Where the next of the two characters a or b is at or after from, or the end.
+std::size_t FindEither(std::string_view text, std::size_t from, char a, char b)
+{
+    while (from < text.size() && text[from] != a && text[from] != b)
+        ++from;
+    return from;
+}
+
+// Past the end of the construct that ends with close, searched from from;
+// the end of the text when it does not end.
+std::size_t Past(std::string_view text, std::size_t from, std::string_view close)
+{
+    std::size_t end = text.find(close, from);
+    return end == std::string_view::npos ? text.size() : end + close.size();
+}
+
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Past a quoted literal starting at at (its quote), or past at when none.
+std::size_t PastLiteral(std::string_view text, std::size_t at)
+{
+    if (at < text.size() && (text[at] == '"' || text[at] == '\''))
+        return Past(text, at + 1, std::string_view(&text[at], 1));
+    return at + 1;
+}
+
+// Reads a document type declaration from at (its "<!DOCTYPE") and returns the
+// offset past it. An internal subset that declares an entity is refused:
+// pugixml does not expand entities, so "&name;" would reach menus as it stands.
+std::size_t ScanDoctype(std::string_view text, std::size_t at, std::size_t& problem, std::string& reason)
+{
+    std::size_t i = at + 9;
+    while (i < text.size() && text[i] != '[' && text[i] != '>')
+        i = PastLiteral(text, i);
+    if (i >= text.size() || text[i] == '>')
+        return i + 1;
+    ++i;  // the internal subset
+    while (i < text.size() && text[i] != ']') {
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = Past(text, i + 4, "-->");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            i = Past(text, i + 2, "?>");
+        } else if (text.compare(i, 8, "<!ENTITY") == 0) {
+            std::size_t name = i + 8;
+            while (name < text.size() && (IsXmlBlank(text[name]) || text[name] == '%'))
+                ++name;
+            std::size_t nameEnd = name;
+            while (nameEnd < text.size() && !IsXmlBlank(text[nameEnd]) && text[nameEnd] != '>' && nameEnd - name < 60)
+                ++nameEnd;
+            problem = i;
+            reason = "the document type declares the entity \"" + std::string(text.substr(name, nameEnd - name)) +
+                     "\"; command files use no entities but XML's own (&amp; &lt; &gt; &quot; &apos;)";
+            return text.size();
+        } else if (text.compare(i, 2, "<!") == 0) {
+            // ELEMENT, ATTLIST, NOTATION: up to the '>' outside literals.
+            i += 2;
+            while (i < text.size() && text[i] != '>')
+                i = PastLiteral(text, i);
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    while (i < text.size() && text[i] != '>')
+        ++i;
+    return i + 1;
+}
+
+// One pass over the file along XML's lexical structure, for what pugixml lets
+// through: a reference to code point 0 in text or in an attribute value (not
+// in comments, processing instructions, CDATA sections or the document type,
+// where it is no reference), a raw '<' in an attribute value, which XML
+// forbids (it could hide the rest of a record behind a "comment"), and entity
+// declarations. Returns false with the problem's offset and reason.
+bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        i = FindEither(text, i, '<', '&');
+        if (i >= n)
+            break;
+        if (text[i] == '&') {
+            if (IsZeroReference(text, i)) {
+                problem = i;
+                reason = ZeroReferenceReason;
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = Past(text, i + 4, "-->");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            i = Past(text, i + 2, "?>");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = Past(text, i + 9, "]]>");
+        } else if (text.compare(i, 9, "<!DOCTYPE") == 0) {
+            i = ScanDoctype(text, i, problem, reason);
+            if (!reason.empty())
+                return false;
+        } else {
+            // A start or end tag: up to its '>', with attribute values in quotes.
+            ++i;
+            while (i < n && text[i] != '>') {
+                const char quote = text[i];
+                if (quote != '"' && quote != '\'') {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                while (i < n && text[i] != quote) {
+                    if (text[i] == '<') {
+                        problem = i;
+                        reason = "malformed XML: a raw \"<\" in an attribute value (write \"&lt;\")";
+                        return false;
+                    }
+                    if (text[i] == '&' && IsZeroReference(text, i)) {
+                        problem = i;
+                        reason = ZeroReferenceReason;
+                        return false;
+                    }
+                    ++i;
+                }
+                ++i;
+            }
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool CommandFileReader::Read(const std::string& path)
 {
@@ -145,23 +271,26 @@ bool CommandFileReader::Read(const std::string& path)
     m_ToolBars.clear();
     m_Error.clear();
 
-    // Whole-file problems are reported at line 0.
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code))
-        return Fail(0, "cannot read the file: it is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(0, std::string("cannot open the file: ") + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        return Fail(0, "cannot read the file");
-    if (static_cast<unsigned long long>(size) > MaxFileSize)
+    // Whole-file problems are reported at line 0. Only regular files are
+    // read: a named pipe would block, a device might never end.
+    RegularFile file;
+    std::string reason;
+    if (!file.Open(path, reason))
+        return Fail(0, reason);
+    const std::uint64_t size = file.Size();
+    if (size > MaxFileSize)
         return Fail(0, "the file is larger than " + std::to_string(MaxFileSize / (1024 * 1024)) + " MiB");
-    in.seekg(0, std::ios::beg);
     m_Text.assign(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(&m_Text[0], size))
-        return Fail(0, "cannot read the file");
+    std::size_t have = 0;
+    while (have < m_Text.size()) {
+        long long got = file.Read(&m_Text[have], m_Text.size() - have);
+        if (got < 0)
+            return Fail(0, std::string("cannot read the file: ") + std::strerror(errno));
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    m_Text.resize(have);
 
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_Text.data());
     std::size_t start = 0;
@@ -217,10 +346,10 @@ bool CommandFileReader::Read(const std::string& path)
                         "malformed XML: text outside the root element");
         }
     }
-    const std::size_t zeroReference = FindZeroCharacterReference(text, length);
-    if (zeroReference != std::string::npos)
-        return Fail(LineOf(static_cast<std::ptrdiff_t>(zeroReference)),
-                    "malformed XML: the character reference to code point 0 is not valid text");
+    std::size_t problem = 0;
+    std::string problemReason;
+    if (!ScanMarkup(std::string_view(text, length), problem, problemReason))
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(problem)), problemReason);
 
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_declaration) {

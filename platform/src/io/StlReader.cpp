@@ -1,30 +1,126 @@
 #include <VelmoraAPI/StlReader.h>
 
+#include "core/Quoted.h"
+#include "io/RegularFile.h"
 #include "scene/Tessellator.h"
 #include "scene/VectorMath.h"
 
-#include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <new>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace Tarvo {
 namespace API {
 
 namespace {
 
-// Adds a facet with one flat normal: the one from its corners, or the file's
-// when the corners do not span a plane.
-void AddFacet(TriangleMesh& mesh, const Vector3& fileNormal, const Vector3 (&corners)[3])
+// Ends a read from deep inside the parser, with the message after the path
+// and the line it concerns (0: none, the file as a whole).
+struct ReadStop
 {
-    Vector3 normal = Normalized(Cross(corners[1] - corners[0], corners[2] - corners[0]));
-    if (Length(normal) == 0.0f)
-        normal = IsFinite(fileNormal) ? Normalized(fileNormal) : Vector3();
+    std::string reason;
+    int line = 0;
+};
+
+// The file's bytes, a chunk at a time, so that a large file is never held in
+// memory whole. Reports progress and honours the cancel flag per chunk.
+class Source
+{
+public:
+    static constexpr std::size_t ChunkSize = 1u << 20;
+
+    Source(RegularFile& file, const StlReader::Options& options)
+        : m_File(file), m_Options(options), m_Buffer(ChunkSize)
+    {
+    }
+
+    // The bytes [Begin(), End()) are in memory; Pos() is where reading stands.
+    const char* Data() const { return m_Buffer.data(); }
+    std::size_t m_Pos = 0;
+    std::size_t m_End = 0;
+
+    bool AtEnd() const { return m_Eof; }
+    std::uint64_t Offset() const { return m_Offset; }  // file offset of Data()[0]
+
+    // Reads more: keeps the bytes from keep on (moved to the front; keep is
+    // updated) and appends what the file gives. Returns false at its end.
+    bool Refill(std::size_t& keep)
+    {
+        if (m_Eof)
+            return false;
+        if (m_Options.cancel && m_Options.cancel->load(std::memory_order_relaxed))
+            throw ReadStop{"reading was cancelled"};
+        std::size_t kept = m_End - keep;
+        if (keep > 0 && kept > 0)
+            std::memmove(m_Buffer.data(), m_Buffer.data() + keep, kept);
+        m_Offset += keep;
+        m_Pos -= keep;
+        keep = 0;
+        m_End = kept;
+        if (m_End == m_Buffer.size())
+            m_Buffer.resize(m_Buffer.size() * 2);
+        // Never more than the size the file had when it was opened: a file
+        // that grows meanwhile cannot make the read go on for ever.
+        std::uint64_t left = m_File.Size() - std::min<std::uint64_t>(m_File.Size(), m_Offset + m_End);
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, m_Buffer.size() - m_End));
+        if (want == 0) {
+            m_Eof = true;
+            return false;
+        }
+        long long got = m_File.Read(m_Buffer.data() + m_End, want);
+        if (got < 0)
+            throw ReadStop{std::string("cannot read the file: ") + std::strerror(errno)};
+        if (got == 0)
+            throw ReadStop{"cannot read the file: it became shorter while it was read"};
+        m_End += static_cast<std::size_t>(got);
+        if (m_Options.progress)
+            m_Options.progress(m_Offset + m_End, m_File.Size());
+        return true;
+    }
+
+private:
+    RegularFile& m_File;
+    const StlReader::Options& m_Options;
+    std::vector<char> m_Buffer;
+    std::uint64_t m_Offset = 0;
+    bool m_Eof = false;
+};
+
+// Adds a facet with one flat normal: the one from its corners, or the file's
+// when the corners do not span a plane. The normal is computed in double, so
+// that corners anywhere in float's range give a finite unit normal (in float
+// the products overflow for coordinates beyond about 1e19).
+void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal, const Vector3 (&corners)[3])
+{
+    const double ex = double(corners[1].x) - corners[0].x, ey = double(corners[1].y) - corners[0].y,
+                 ez = double(corners[1].z) - corners[0].z;
+    const double fx = double(corners[2].x) - corners[0].x, fy = double(corners[2].y) - corners[0].y,
+                 fz = double(corners[2].z) - corners[0].z;
+    double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
+    double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    ++summary.triangles;
+    if (!(length > 0.0)) {
+        ++summary.degenerate;
+        nx = 0.0;
+        ny = 0.0;
+        nz = 0.0;
+        length = 0.0;
+        if (IsFinite(fileNormal)) {
+            nx = fileNormal.x;
+            ny = fileNormal.y;
+            nz = fileNormal.z;
+            length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        }
+    }
+    Vector3 normal;
+    if (length > 0.0 && std::isfinite(length))
+        normal = Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length), static_cast<float>(nz / length));
     int base = static_cast<int>(mesh.positions.size());
     for (const Vector3& corner : corners) {
         mesh.positions.push_back(corner);
@@ -42,102 +138,184 @@ float ReadFloat(const unsigned char* p)
     return value;
 }
 
-bool ReadBinary(const std::string& path, const std::string& data, TriangleMesh& mesh, std::string& error)
+std::uint32_t ReadCount(const unsigned char* header)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    std::uint32_t count = static_cast<std::uint32_t>(bytes[80]) | static_cast<std::uint32_t>(bytes[81]) << 8 |
-                          static_cast<std::uint32_t>(bytes[82]) << 16 | static_cast<std::uint32_t>(bytes[83]) << 24;
-    if (count == 0) {
-        error = path + ": the binary STL file holds no triangles";
-        return false;
-    }
+    return static_cast<std::uint32_t>(header[80]) | static_cast<std::uint32_t>(header[81]) << 8 |
+           static_cast<std::uint32_t>(header[82]) << 16 | static_cast<std::uint32_t>(header[83]) << 24;
+}
+
+void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSummary& summary)
+{
+    summary.binary = true;
+    if (count == 0)
+        throw ReadStop{"the binary STL file holds no triangles"};
     mesh.positions.reserve(static_cast<std::size_t>(count) * 3);
     mesh.normals.reserve(static_cast<std::size_t>(count) * 3);
     mesh.triangles.reserve(count);
+    std::size_t keep = source.m_Pos;
     for (std::uint32_t t = 0; t < count; ++t) {
-        const unsigned char* record = bytes + 84 + static_cast<std::size_t>(t) * 50;
+        if (source.m_End - source.m_Pos < 50) {
+            keep = source.m_Pos;
+            source.Refill(keep);
+            if (source.m_End - source.m_Pos < 50)
+                throw ReadStop{"cannot read the file: it became shorter while it was read"};
+        }
+        const unsigned char* record = reinterpret_cast<const unsigned char*>(source.Data()) + source.m_Pos;
+        source.m_Pos += 50;
         Vector3 normal(ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8));
         Vector3 corners[3];
         for (int k = 0; k < 3; ++k) {
             const unsigned char* v = record + 12 + k * 12;
             corners[k] = Vector3(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
-            if (!IsFinite(corners[k])) {
-                error = path + ": triangle " + std::to_string(t + 1) + " has a corner that is not a finite number";
-                return false;
-            }
+            if (!IsFinite(corners[k]))
+                throw ReadStop{"triangle " + std::to_string(t + 1) + " has a corner that is not a finite number"};
         }
-        AddFacet(mesh, normal, corners);
+        AddFacet(mesh, summary, normal, corners);
     }
-    return true;
+}
+
+// Which bytes are blanks between the words of ASCII STL (as isspace in the
+// C locale, without its cost per byte).
+struct BlankTable
+{
+    bool blank[256] = {};
+    BlankTable()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            blank[c] = true;
+    }
+};
+const BlankTable Blanks;
+
+inline bool IsBlank(char c)
+{
+    return Blanks.blank[static_cast<unsigned char>(c)];
 }
 
 // Splits ASCII STL into words and keeps the line of each.
 class Words
 {
 public:
-    explicit Words(const std::string& text) : m_Text(text) {}
+    // No keyword or number is anywhere near this long; a longer word is kept
+    // only in part (for the message that refuses it).
+    static constexpr std::size_t MaxWord = 4096;
 
-    bool Next(std::string& word)
+    explicit Words(Source& source) : m_Source(source) {}
+
+    // The next word, valid until the next call.
+    bool Next(std::string_view& word)
     {
-        while (m_Pos < m_Text.size() && std::isspace(static_cast<unsigned char>(m_Text[m_Pos]))) {
-            if (m_Text[m_Pos] == '\n')
-                ++m_Line;
-            ++m_Pos;
+        Source& s = m_Source;
+        while (true) {
+            const char* data = s.Data();
+            while (s.m_Pos < s.m_End && IsBlank(data[s.m_Pos])) {
+                if (data[s.m_Pos] == '\n')
+                    ++m_Line;
+                ++s.m_Pos;
+            }
+            if (s.m_Pos < s.m_End)
+                break;
+            std::size_t keep = s.m_Pos;
+            if (!s.Refill(keep))
+                return false;
         }
-        if (m_Pos >= m_Text.size())
-            return false;
-        std::size_t start = m_Pos;
-        while (m_Pos < m_Text.size() && !std::isspace(static_cast<unsigned char>(m_Text[m_Pos])))
-            ++m_Pos;
-        word.assign(m_Text, start, m_Pos - start);
+        std::size_t start = s.m_Pos;
+        while (true) {
+            const char* data = s.Data();
+            while (s.m_Pos < s.m_End && !IsBlank(data[s.m_Pos]))
+                ++s.m_Pos;
+            if (s.m_Pos < s.m_End || s.AtEnd())
+                break;
+            if (s.m_Pos - start > MaxWord) {
+                m_Long.assign(data + start, MaxWord);
+                SkipWord();
+                word = m_Long;
+                return true;
+            }
+            if (!s.Refill(start))
+                break;
+        }
+        word = std::string_view(s.Data() + start, s.m_Pos - start);
         return true;
     }
+
+    // Skips the rest of the line (the solid's name).
     void SkipLine()
     {
-        while (m_Pos < m_Text.size() && m_Text[m_Pos] != '\n')
-            ++m_Pos;
+        Source& s = m_Source;
+        while (true) {
+            const void* newline = std::memchr(s.Data() + s.m_Pos, '\n', s.m_End - s.m_Pos);
+            if (newline) {
+                s.m_Pos = static_cast<std::size_t>(static_cast<const char*>(newline) - s.Data());
+                return;
+            }
+            s.m_Pos = s.m_End;
+            std::size_t keep = s.m_Pos;
+            if (!s.Refill(keep))
+                return;
+        }
     }
+
     int Line() const { return m_Line; }
 
 private:
-    const std::string& m_Text;
-    std::size_t m_Pos = 0;
+    void SkipWord()
+    {
+        Source& s = m_Source;
+        while (true) {
+            while (s.m_Pos < s.m_End && !IsBlank(s.Data()[s.m_Pos]))
+                ++s.m_Pos;
+            if (s.m_Pos < s.m_End)
+                return;
+            std::size_t keep = s.m_Pos;
+            if (!s.Refill(keep))
+                return;
+        }
+    }
+
+    Source& m_Source;
+    std::string m_Long;
     int m_Line = 1;
 };
 
-bool ReadAscii(const std::string& path, const std::string& data, TriangleMesh& mesh, std::string& error)
+void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
 {
-    Words words(data);
-    std::string word;
-    auto fail = [&](const std::string& reason) {
-        error = path + ":" + std::to_string(words.Line()) + ": " + reason;
-        return false;
-    };
-    auto expect = [&](const char* wanted) {
+    Words words(source);
+    std::string_view word;
+    auto fail = [&](const std::string& reason) { throw ReadStop{reason, words.Line()}; };
+    auto expect = [&](std::string_view wanted) {
         if (!words.Next(word))
-            return fail(std::string("the file ends where \"") + wanted + "\" was expected");
+            fail("the file ends where \"" + std::string(wanted) + "\" was expected");
         if (word != wanted)
-            return fail(std::string("\"") + wanted + "\" expected, found \"" + word + "\"");
-        return true;
+            fail("\"" + std::string(wanted) + "\" expected, found " + Quoted(word));
     };
     auto number = [&](float& value) {
         if (!words.Next(word))
-            return fail("the file ends where a number was expected");
-        char* end = nullptr;
-        errno = 0;
-        double parsed = std::strtod(word.c_str(), &end);
-        if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(parsed))
-            return fail("\"" + word + "\" is not a finite number");
+            fail("the file ends where a number was expected");
+        const char* begin = word.data();
+        const char* end = begin + word.size();
+        // from_chars takes no sign of its own for positive numbers, and is
+        // the same in every locale (strtod would read "1,5" in a German one).
+        if (begin != end && *begin == '+' && begin + 1 != end && (begin[1] == '.' || (begin[1] >= '0' && begin[1] <= '9')))
+            ++begin;
+        double parsed = 0.0;
+        std::from_chars_result result = std::from_chars(begin, end, parsed);
+        // Finite as a float: 1e39 is a finite double but no float.
         value = static_cast<float>(parsed);
-        return true;
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+            fail(Quoted(word) + " is not a finite number");
     };
-    auto vector = [&](Vector3& v) { return number(v.x) && number(v.y) && number(v.z); };
+    auto vector = [&](Vector3& v) {
+        number(v.x);
+        number(v.y);
+        number(v.z);
+    };
 
     bool inSolid = false;
     while (words.Next(word)) {
         if (!inSolid) {
             if (word != "solid")
-                return fail("\"solid\" expected, found \"" + word + "\"");
+                fail("\"solid\" expected, found " + Quoted(word));
             words.SkipLine();  // the solid's name
             inSolid = true;
             continue;
@@ -148,79 +326,118 @@ bool ReadAscii(const std::string& path, const std::string& data, TriangleMesh& m
             continue;
         }
         if (word != "facet")
-            return fail("\"facet\" or \"endsolid\" expected, found \"" + word + "\"");
+            fail("\"facet\" or \"endsolid\" expected, found " + Quoted(word));
         Vector3 normal, corners[3];
-        if (!expect("normal") || !vector(normal) || !expect("outer") || !expect("loop"))
-            return false;
+        expect("normal");
+        vector(normal);
+        expect("outer");
+        expect("loop");
         for (Vector3& corner : corners) {
-            if (!expect("vertex") || !vector(corner))
-                return false;
+            expect("vertex");
+            vector(corner);
         }
-        if (!expect("endloop") || !expect("endfacet"))
-            return false;
-        AddFacet(mesh, normal, corners);
+        expect("endloop");
+        expect("endfacet");
+        AddFacet(mesh, summary, normal, corners);
     }
     if (inSolid)
-        return fail("the file ends before \"endsolid\"");
+        fail("the file ends before \"endsolid\"");
     if (mesh.triangles.empty())
-        return fail("the file holds no triangles");
-    return true;
+        fail("the file holds no triangles");
+}
+
+std::string SizeText(std::uint64_t bytes)
+{
+    return std::to_string(bytes / (1024u * 1024u * 1024u)) + " GiB";
 }
 
 } // namespace
 
 TopoShape StlReader::ReadFile(const std::string& path, std::string& error)
 {
+    return ReadFile(path, error, Options());
+}
+
+TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const Options& options)
+{
     error.clear();
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        error = path + ": is a directory, not an STL file";
+    StlSummary local;
+    StlSummary& summary = options.summary ? *options.summary : local;
+    summary = StlSummary();
+
+    RegularFile file;
+    std::string reason;
+    if (!file.Open(path, reason)) {
+        // Not a regular file is a problem of the file as a whole: line 0, as
+        // the command file reader reports it.
+        error = path + (reason.rfind("not a regular file", 0) == 0 ? ":0: " : ": ") + reason;
         return TopoShape();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the file: " + std::strerror(errno);
-        return TopoShape();
-    }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot read the file";
+    const std::uint64_t size = file.Size();
+    if (size > MaxFileSize) {
+        error = path + ": the file is larger than " + SizeText(MaxFileSize) + " (" + std::to_string(size) +
+                " bytes); STL files up to " + SizeText(MaxFileSize) + " are read";
         return TopoShape();
     }
 
     TriangleMesh mesh;
-    bool read = false;
-    if (data.size() >= 84) {
-        const unsigned char* b = reinterpret_cast<const unsigned char*>(data.data());
-        std::uint64_t count = static_cast<std::uint64_t>(b[80]) | static_cast<std::uint64_t>(b[81]) << 8 |
-                              static_cast<std::uint64_t>(b[82]) << 16 | static_cast<std::uint64_t>(b[83]) << 24;
-        if (84 + 50 * count == data.size()) {
-            if (!ReadBinary(path, data, mesh, error))
-                return TopoShape();
-            read = true;
-        }
-    }
-    if (!read) {
-        std::size_t first = data.find_first_not_of(" \t\r\n");
-        bool ascii = first != std::string::npos && data.compare(first, 5, "solid") == 0;
-        if (ascii) {
-            if (!ReadAscii(path, data, mesh, error))
-                return TopoShape();
-        } else if (data.size() >= 84) {
-            const unsigned char* b = reinterpret_cast<const unsigned char*>(data.data());
-            unsigned long count = static_cast<unsigned long>(b[80]) | static_cast<unsigned long>(b[81]) << 8 |
-                                  static_cast<unsigned long>(b[82]) << 16 | static_cast<unsigned long>(b[83]) << 24;
-            error = path + ": damaged binary STL file: its header announces " + std::to_string(count) +
-                    " triangles (" + std::to_string(84 + 50ull * count) + " bytes), but the file has " +
-                    std::to_string(data.size()) + " bytes";
-            return TopoShape();
+    try {
+        Source source(file, options);
+        // The first chunk: enough for the header of either form.
+        std::size_t keep = 0;
+        source.Refill(keep);
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(source.Data());
+        const std::uint64_t count = size >= 84 ? ReadCount(b) : 0;
+        if (size >= 84 && 84 + 50 * count == size) {
+            source.m_Pos = 84;
+            ReadBinary(source, static_cast<std::uint32_t>(count), mesh, summary);
         } else {
-            error = path + ": not an STL file (too short for binary STL, and not ASCII STL)";
+            std::size_t first = 0;
+            while (first < source.m_End && IsBlank(source.Data()[first]))
+                ++first;
+            const bool ascii = source.m_End - first >= 5 && std::memcmp(source.Data() + first, "solid", 5) == 0;
+            if (ascii) {
+                ReadAscii(source, mesh, summary);
+            } else if (size < 84) {
+                error = path + ": not an STL file (too short for binary STL, and not ASCII STL)";
+                return TopoShape();
+            } else {
+                // A header whose count makes a file within the size limit, and
+                // a first facet of finite numbers, is taken for a damaged
+                // binary file; anything else (text, another format, zeros) is
+                // no STL at all. Text never qualifies: its count bytes make
+                // hundreds of millions of triangles.
+                bool plausible = count > 0 && 84 + 50 * count <= MaxFileSize;
+                if (plausible && size >= 84 + 50) {
+                    for (int k = 0; k < 12 && plausible; ++k)
+                        plausible = std::isfinite(ReadFloat(b + 84 + 4 * k));
+                }
+                if (plausible)
+                    error = path + ": damaged binary STL file: its header announces " + std::to_string(count) +
+                            " triangles (" + std::to_string(84 + 50 * count) + " bytes), but the file has " +
+                            std::to_string(size) + " bytes";
+                else
+                    error = path + ": not an STL file: it is not binary STL (its size does not fit the triangle "
+                                   "count of a binary header) and not ASCII STL (it does not begin with \"solid\")";
+                return TopoShape();
+            }
+        }
+        if (summary.degenerate == summary.triangles) {
+            error = path + ": the file holds " + std::to_string(summary.triangles) +
+                    (summary.triangles == 1 ? " triangle" : " triangles") +
+                    ", none with an area (the corners of each lie on one line or point): there is nothing to show";
             return TopoShape();
         }
+        if (!Tessellator::AddFeatureEdges(mesh, 30.0f, options.cancel))
+            throw ReadStop{"reading was cancelled"};
+    } catch (const ReadStop& stop) {
+        error = path + (stop.line > 0 ? ":" + std::to_string(stop.line) + ": " : std::string(": ")) + stop.reason;
+        return TopoShape();
+    } catch (const std::bad_alloc&) {
+        error = path + ": not enough memory for its " + std::to_string(summary.triangles) + "+ triangles";
+        return TopoShape();
     }
-    Tessellator::AddFeatureEdges(mesh, 30.0f);
-    return TopoShape::MakeMesh(mesh);
+    return TopoShape::MakeMesh(std::move(mesh));
 }
 
 } // namespace API

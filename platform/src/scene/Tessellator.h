@@ -2,6 +2,8 @@
 
 #include <VelmoraAPI/TriangleMesh.h>
 
+#include <atomic>
+
 namespace Tarvo {
 namespace API {
 
@@ -26,8 +28,9 @@ public:
     static int SegmentsFor(float radius, float deflection, int maxSegments);
 
     // Feature edges of a triangle soup: boundary edges and edges whose
-    // facets meet at more than the given angle (degrees).
-    static void AddFeatureEdges(TriangleMesh& mesh, float angleDegrees);
+    // facets meet at more than the given angle (degrees). Returns false, with
+    // no edges added, when cancel (if given) became true meanwhile.
+    static bool AddFeatureEdges(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel = nullptr);
     // Flat normals from the facets where a mesh has none (or the wrong count).
     static void FillFlatNormals(TriangleMesh& mesh);
 };

@@ -2,6 +2,8 @@
 
 #include "scene/TopoShapeData.h"
 
+#include <utility>
+
 namespace Tarvo {
 namespace API {
 
@@ -44,6 +46,15 @@ TopoShape TopoShape::MakeMesh(const TriangleMesh& mesh)
     shape.m_Data = std::make_shared<TopoShapeData>();
     shape.m_Data->kind = Kind::Mesh;
     shape.m_Data->mesh = std::make_shared<const TriangleMesh>(mesh);
+    return shape;
+}
+
+TopoShape TopoShape::MakeMesh(TriangleMesh&& mesh)
+{
+    TopoShape shape;
+    shape.m_Data = std::make_shared<TopoShapeData>();
+    shape.m_Data->kind = Kind::Mesh;
+    shape.m_Data->mesh = std::make_shared<const TriangleMesh>(std::move(mesh));
     return shape;
 }
 

@@ -7,6 +7,7 @@
 #include <VelmoraAPI/GlobalInstance.h>
 
 #include "core/PlatformState.h"
+#include "core/Quoted.h"
 #include "view/ExpressionEvaluator.h"
 
 #include <cerrno>
@@ -27,13 +28,6 @@ void Tell(const std::string& text)
 {
     if (EventListener* listener = Listener())
         listener->OnDebugWarning(text);
-}
-
-// Text of the user's in a message, cut to a readable length.
-std::string Quoted(const std::string& text)
-{
-    const std::size_t limit = 60;
-    return "\"" + (text.size() > limit ? text.substr(0, limit) + "..." : text) + "\"";
 }
 
 // Largest size a shape command accepts, in model units.
