@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Tarvo::API::Probe;
 using Tarvo::API::Vector3;
 using Tarvo::QtUi::KyMainWindow;
@@ -274,24 +276,33 @@ void TestMainWindow::commandFilePath()
 // the platform's reason, "file:line: reason", as its one line.
 void TestMainWindow::loadFailureReasonInConsole_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("line");
-    QTest::newRow("no such file") << QByteArray() << 0;
-    QTest::newRow("broken on line 3") << QByteArray("<UiCommands>\n  <Command Id=\"A\"/>\n  <Command Id=\n")
-                                      << 3;
+    QTest::newRow("no such file") << "missing" << 0;
+    QTest::newRow("broken on line 3") << "broken" << 3;
+    // Never opened by the shell: the load is refused at once, nothing blocks.
+    QTest::newRow("named pipe") << "fifo" << 0;
+    QTest::newRow("directory") << "directory" << 0;
+    QTest::newRow("device") << "device" << 0;
 }
 
 void TestMainWindow::loadFailureReasonInConsole()
 {
-    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
     QFETCH(int, line);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("ui.xml"));
-    if (!content.isEmpty()) {
+    QString path = dir.filePath(QStringLiteral("ui.xml"));
+    if (kind == QLatin1String("broken")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        file.write("<UiCommands>\n  <Command Id=\"A\"/>\n  <Command Id=\n");
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("directory")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
     }
 
     MessageBoxCatcher catcher;
@@ -305,6 +316,8 @@ void TestMainWindow::loadFailureReasonInConsole()
     const QString item = list->item(0)->text();
     const QString prefix = path + QStringLiteral(":%1: ").arg(line);
     QVERIFY2(item.startsWith(prefix) && item.size() > prefix.size(), qPrintable(item));
+    if (kind == QLatin1String("fifo") || kind == QLatin1String("directory") || kind == QLatin1String("device"))
+        QVERIFY2(item.contains(QLatin1String("not a regular file")), qPrintable(item));
 
     // A window without the console is built all the same.
     TestSupport::RecordingWindow bare;
