@@ -32,6 +32,9 @@
 #include <QUiLoader>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -277,20 +280,35 @@ public slots:
     void Execute(const QString&, const QString&) { ++received; }
 };
 
-double MedianMs(int repeats, const std::function<QWidget*()>& build)
+// Builds each window in turn, repeats times, and gives each one's median in
+// ms. Taking turns within every repeat lets a busy phase of the machine hit
+// all of them alike.
+std::vector<double> MedianMs(int repeats, const std::vector<std::function<QWidget*()>>& builds)
 {
-    std::vector<double> times;
+    std::vector<std::vector<double>> times(builds.size());
     for (int run = 0; run < repeats; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QWidget* window = build();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        times.push_back(ms);
-        delete window;
-        QCoreApplication::processEvents();
+        for (size_t which = 0; which < builds.size(); ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget* window = builds[which]();
+            times[which].push_back(timer.nsecsElapsed() / 1e6);
+            delete window;
+            QCoreApplication::processEvents();
+#ifdef __GLIBC__
+            // The allocator merges the many small blocks a destroyed window
+            // freed at the next large allocation: done here, untimed, so that
+            // each build starts from a settled heap as at an application's
+            // start, instead of paying for the build before it.
+            malloc_trim(0);
+#endif
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::vector<double> medians;
+    for (std::vector<double>& each : times) {
+        std::sort(each.begin(), each.end());
+        medians.push_back(each[each.size() / 2]);
+    }
+    return medians;
 }
 
 int CountActions(QWidget* window)
@@ -351,7 +369,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_builder: cannot write the input files\n");
             return 1;
         }
-        const int repeats = count >= 10000 ? 5 : count >= 1000 ? 9 : 25;
+        const int repeats = count >= 10000 ? 9 : count >= 1000 ? 21 : 61;
 
         // One build of each, checked, before timing.
         ShellWindow shell;
@@ -373,35 +391,32 @@ int main(int argc, char** argv)
         }
         delete loaded;
 
-        double shellMs = 0, floorMs = 0, batchedMs = 0, loaderMs = 0;
-        // Interleaved rounds, so that a slow phase of the machine hits all four.
-        for (int round = 0; round < 2; ++round) {
-            shellMs += MedianMs(repeats, [&] {
+        const std::vector<double> medians = MedianMs(repeats, {
+            [&]() -> QWidget* {
                 auto* window = new ShellWindow;
                 window->InitializeWindow(QStringLiteral("Bench"), commandName);
                 return window;
-            });
-            floorMs += MedianMs(repeats, [&] {
+            },
+            [&]() -> QWidget* {
                 auto* window = new FloorWindow;
                 window->Build(records, iconFile);
                 return window;
-            });
-            batchedMs += MedianMs(repeats, [&] {
+            },
+            [&]() -> QWidget* {
                 auto* window = new FloorWindow;
                 window->BuildBatched(records, iconFile);
                 return window;
-            });
-            loaderMs += MedianMs(repeats, [&] {
+            },
+            [&]() -> QWidget* {
                 QUiLoader uiLoader;
                 QFile ui(uiFile);
                 ui.open(QIODevice::ReadOnly);
                 return uiLoader.load(&ui);
-            });
-        }
-        shellMs /= 2;
-        floorMs /= 2;
-        batchedMs /= 2;
-        loaderMs /= 2;
+            }});
+        const double shellMs = medians[0];
+        const double floorMs = medians[1];
+        const double batchedMs = medians[2];
+        const double loaderMs = medians[3];
         const char* what = "command file through InitializeWindow";
         std::printf("builder window (%s, %d commands, %d menus, %d toolbars): %s %.2f ms, hand-written Qt "
                     "action by action %.2f ms, ratio %.2f\n",
