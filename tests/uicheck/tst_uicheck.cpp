@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ImageHeaders.h"
+
 namespace {
 
 const QString Fixtures = QStringLiteral(VELMORA_FIXTURES_DIR "/uicheck");
@@ -52,6 +54,7 @@ private slots:
     void wrongCommandLine();
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
+    void iconTooLargeToDecode();
     void shippedCommandFilesAreClean_data();
     void shippedCommandFilesAreClean();
 };
@@ -232,6 +235,31 @@ void TestUiCheck::applicationResourceList()
 
     run = Check({QStringLiteral("--qrc"), QStringLiteral("no-such.qrc"), QStringLiteral("clean.xml")});
     QCOMPARE(run.status, 2);
+}
+
+// A GIF of 62 bytes whose logical screen is 16000 x 16000 would cost the
+// shell a gigabyte per decode: reported with its record's line, not decoded.
+void TestUiCheck::iconTooLargeToDecode()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bomb = dir.filePath(QStringLiteral("bomb.gif"));
+    const QString small = dir.filePath(QStringLiteral("small.gif"));
+    QVERIFY(TestSupport::WriteFile(bomb, TestSupport::GifDeclaring(16000, 16000)));
+    QVERIFY(TestSupport::WriteFile(small, TestSupport::GifDeclaring(16, 16)));
+    const QString file = dir.filePath(QStringLiteral("icons.xml"));
+    QVERIFY(TestSupport::WriteFile(file, "<UiCommands>\n"
+                                         "  <Command Id=\"Small\" UiName=\"Small\" MenuBar=\"File\" Icon=\"small.gif\"/>\n"
+                                         "  <Command Id=\"Bomb\" UiName=\"Bomb\" MenuBar=\"File\" Icon=\"bomb.gif\"/>\n"
+                                         "</UiCommands>\n"));
+
+    const Run run = Check({QStringLiteral("--workdir"), dir.path(), file});
+    QCOMPARE(run.status, 1);
+    // The file has no view commands: that finding is not this test's.
+    const QStringList icons = run.lines.filter(QStringLiteral("icon "));
+    QCOMPARE(icons.size(), 1);
+    QVERIFY2(icons[0].startsWith(file + QStringLiteral(":3: icon \"bomb.gif\" of \"Bomb\": icon too large to decode")),
+             qPrintable(icons[0]));
 }
 
 void TestUiCheck::shippedCommandFilesAreClean_data()

@@ -1,5 +1,7 @@
 #include "KyUiChecker.h"
 
+#include "commands/KyIconGuard.h"
+
 #include <KyApp.h>
 
 #include <VelmoraAPI/UiCommand.h>
@@ -341,7 +343,17 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         const QString icon = FromPlatform(record.GetIcon());
         if (!icon.isEmpty()) {
             const bool relative = !icon.startsWith(QLatin1Char(':')) && QDir::isRelativePath(icon);
-            if (QIcon(ResolveIcon(icon)).pixmap(QSize(32, 32)).isNull()) {
+            const QString resolved = ResolveIcon(icon);
+            // The shell's own guard, run before anything decodes the file.
+            const KyIconCheck check = KyIconGuard::Check(resolved);
+            // No file or no image at all: reported below as no image.
+            const bool refused = !check.IsUsable() && check.verdict != KyIconCheck::Missing
+                                 && check.verdict != KyIconCheck::NotAnImage
+                                 && check.verdict != KyIconCheck::SizeUnknown;
+            if (refused) {
+                findings.append({line, QStringLiteral("icon %1 of %2: %3 (the shell shows no icon)")
+                                           .arg(Quoted(icon), Quoted(id), check.reason)});
+            } else if (!check.IsUsable() || QIcon(resolved).pixmap(QSize(32, 32)).isNull()) {
                 QString message = QStringLiteral("icon %1 of %2 resolves to no image").arg(Quoted(icon), Quoted(id));
                 if (relative) {
                     const QString base = m_WorkingDirectory.isEmpty() ? QDir::currentPath()
