@@ -92,10 +92,11 @@ int main(int argc, char* argv[])
     if (checker.UnlistedResourceIcons() > 0) {
         // Said once for the whole run, not once per icon: the application's
         // own resources are not in the library's bundle.
-        QTextStream(stderr) << "velmora-uicheck: note: " << checker.UnlistedResourceIcons()
-                            << " resource icon path(s) (\":/...\") were looked up in the library's own resources "
-                               "only; name the application's resource list with --qrc FILE.qrc to check them "
-                               "against it\n";
+        const int count = checker.UnlistedResourceIcons();
+        QTextStream(stderr) << "velmora-uicheck: note: " << count
+                            << (count == 1 ? " resource icon path (\":/...\") was" : " resource icon paths (\":/...\") were")
+                            << " looked up in the library's own resources only; name the application's resource "
+                               "list with --qrc FILE.qrc to check them against it\n";
     }
     return status;
 }
