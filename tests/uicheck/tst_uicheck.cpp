@@ -243,6 +243,9 @@ void TestUiCheck::shortcutKeys_data()
     QTest::newRow("Alt+Left") << "Alt+Left" << "";
     QTest::newRow("function key") << "F5" << "";
     QTest::newRow("Escape") << "Esc" << "";
+    // A long value is quoted shortened, with its length.
+    QTest::newRow("long value") << QString(1000, QLatin1Char('Q'))
+                                << QStringLiteral("\"%1...\" (1000 characters) does not parse").arg(QString(100, QLatin1Char('Q')));
 }
 
 void TestUiCheck::shortcutKeys()
@@ -433,6 +436,10 @@ void TestUiCheck::applicationResourceList()
 
     run = Check({QStringLiteral("--qrc"), QStringLiteral("no-such.qrc"), QStringLiteral("clean.xml")});
     QCOMPARE(run.status, 2);
+    // A device as the resource list is refused, not read for ever.
+    run = Check({QStringLiteral("--qrc"), QStringLiteral("/dev/zero"), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.errors.contains(QStringLiteral("/dev/zero: cannot be read: not a regular file")), qPrintable(run.errors));
 }
 
 void TestUiCheck::shippedCommandFilesAreClean_data()

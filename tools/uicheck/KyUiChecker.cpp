@@ -45,9 +45,17 @@ QString FromPlatform(const std::string& text)
     return QString::fromUtf8(text.c_str());
 }
 
+// A value of the file in quotes. A long one is shortened, so that a damaged
+// or hostile file still gives findings of readable length.
 QString Quoted(const QString& text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    const int longest = 120;
+    if (text.size() <= longest)
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    int cut = 100;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(text.left(cut)).arg(text.size());
 }
 
 // The platform writes its load errors to standard error as well; the checker
@@ -177,6 +185,9 @@ struct KyRecord
 class KyLenientRead
 {
 public:
+    // The longest attribute value the platform accepts, in bytes.
+    static constexpr std::size_t MaxValueSize = 64 * 1024;
+
     explicit KyLenientRead(const QByteArray& bytes)
     {
         const char* text = bytes.constData();
@@ -223,9 +234,14 @@ public:
     void ToolBars(QList<KyRecord>& records) const { Collect("ToolBar", "Name", records); }
 
 private:
+    // A value longer than the platform accepts is reported as such and not
+    // looked into further.
     static QString Value(const pugi::xml_node& node, const char* name)
     {
-        return QString::fromUtf8(node.attribute(name).value());
+        const char* value = node.attribute(name).value();
+        if (std::strlen(value) > MaxValueSize)
+            return QString();
+        return QString::fromUtf8(value);
     }
 
     void Collect(const char* element, const char* key, QList<KyRecord>& records) const
@@ -377,7 +393,7 @@ void CheckAttributeNames(const KyLenientRead& read, QList<KyUiFinding>& findings
 // platform's own error line is left out: that error is reported already.
 void CheckRecordRules(const KyLenientRead& read, int reportedLine, QList<KyUiFinding>& findings)
 {
-    const std::size_t maxValueSize = 64 * 1024;
+    const std::size_t maxValueSize = KyLenientRead::MaxValueSize;
     for (pugi::xml_node node = read.Root().first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || node == read.BadRecord())
             continue;
@@ -442,12 +458,16 @@ QStringList WrittenKeys(const QString& shortcut)
         return {QStringLiteral(",")};
     QStringList keys;
     QString key;
+    QChar last; // the key's last character other than a blank, so far
     for (const QChar c : shortcut) {
-        if (c == QLatin1Char(',') && !key.trimmed().endsWith(QLatin1Char('+'))) {
+        if (c == QLatin1Char(',') && last != QLatin1Char('+')) {
             keys.append(key.trimmed());
             key.clear();
+            last = QChar();
         } else {
             key.append(c);
+            if (!c.isSpace())
+                last = c;
         }
     }
     keys.append(key.trimmed());
