@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ImageHeaders.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -82,6 +84,7 @@ private slots:
     void wrongCommandLine();
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
+    void iconTooLargeToDecode();
     void shippedCommandFilesAreClean_data();
     void shippedCommandFilesAreClean();
 };
@@ -339,10 +342,10 @@ void TestUiCheck::iconsTheShellRefuses()
     const Run run = Check({file});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.lines.size(), 3);
-    QVERIFY2(run.lines[0].contains(QStringLiteral("of \"Pipe\" is not a regular file, so it gives no icon")),
+    QVERIFY2(run.lines[0].contains(QStringLiteral("of \"Pipe\": not a regular file (the shell shows no icon)")),
              qPrintable(run.lines[0]));
     for (int i : {1, 2})
-        QVERIFY2(run.lines[i].contains(QStringLiteral("is an image of 30000 x 30000 pixels, more than 4096 x 4096")),
+        QVERIFY2(run.lines[i].contains(QStringLiteral(": icon too large to decode: 900000000 pixels")),
                  qPrintable(run.lines[i]));
 }
 
@@ -440,6 +443,31 @@ void TestUiCheck::applicationResourceList()
     run = Check({QStringLiteral("--qrc"), QStringLiteral("/dev/zero"), QStringLiteral("clean.xml")});
     QCOMPARE(run.status, 2);
     QVERIFY2(run.errors.contains(QStringLiteral("/dev/zero: cannot be read: not a regular file")), qPrintable(run.errors));
+}
+
+// A GIF of 62 bytes whose logical screen is 16000 x 16000 would cost the
+// shell a gigabyte per decode: reported with its record's line, not decoded.
+void TestUiCheck::iconTooLargeToDecode()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bomb = dir.filePath(QStringLiteral("bomb.gif"));
+    const QString small = dir.filePath(QStringLiteral("small.gif"));
+    QVERIFY(TestSupport::WriteFile(bomb, TestSupport::GifDeclaring(16000, 16000)));
+    QVERIFY(TestSupport::WriteFile(small, TestSupport::GifDeclaring(16, 16)));
+    const QString file = dir.filePath(QStringLiteral("icons.xml"));
+    QVERIFY(TestSupport::WriteFile(file, "<UiCommands>\n"
+                                         "  <Command Id=\"Small\" UiName=\"Small\" MenuBar=\"File\" Icon=\"small.gif\"/>\n"
+                                         "  <Command Id=\"Bomb\" UiName=\"Bomb\" MenuBar=\"File\" Icon=\"bomb.gif\"/>\n"
+                                         "</UiCommands>\n"));
+
+    const Run run = Check({QStringLiteral("--workdir"), dir.path(), file});
+    QCOMPARE(run.status, 1);
+    // The file has no view commands: that finding is not this test's.
+    const QStringList icons = run.lines.filter(QStringLiteral("icon "));
+    QCOMPARE(icons.size(), 1);
+    QVERIFY2(icons[0].startsWith(file + QStringLiteral(":3: icon \"bomb.gif\" of \"Bomb\": icon too large to decode")),
+             qPrintable(icons[0]));
 }
 
 void TestUiCheck::shippedCommandFilesAreClean_data()

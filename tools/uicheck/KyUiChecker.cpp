@@ -1,5 +1,7 @@
 #include "KyUiChecker.h"
 
+#include "commands/KyIconGuard.h"
+
 #include <KyApp.h>
 
 #include <VelmoraAPI/UiCommand.h>
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QSet>
@@ -606,35 +607,34 @@ QString KyUiChecker::ResolveIcon(const QString& icon) const
     return icon;
 }
 
-QString KyUiChecker::IconProblem(const QString& resolved) const
+QString KyUiChecker::IconProblem(const QString& resolved, bool& noImage) const
 {
     const auto known = m_IconProblems.constFind(resolved);
-    if (known != m_IconProblems.constEnd())
-        return known.value();
-
-    // The shell's own limits: a file on disk must be a regular file of sane
-    // size holding an image of sane dimensions, or it gives no icon. Looking
-    // first also keeps the checker from blocking on a named pipe.
-    const qint64 maxFileSize = 16 * 1024 * 1024;
-    const qint64 maxPixels = 4096 * 4096;
-    QString problem;
-    const QFileInfo info(resolved);
-    if (!resolved.startsWith(QLatin1Char(':')) && info.exists()) {
-        if (!info.isFile())
-            problem = QStringLiteral("is not a regular file, so it gives no icon");
-        else if (info.size() > maxFileSize)
-            problem = QStringLiteral("is larger than 16 MiB, so it gives no icon");
-        else {
-            const QSize size = QImageReader(resolved).size();
-            if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels)
-                problem = QStringLiteral("is an image of %1 x %2 pixels, more than 4096 x 4096, so it gives no icon")
-                              .arg(size.width())
-                              .arg(size.height());
-        }
+    if (known != m_IconProblems.constEnd()) {
+        noImage = known->second;
+        return known->first;
     }
-    if (problem.isEmpty() && QIcon(resolved).pixmap(QSize(32, 32)).isNull())
-        problem = QStringLiteral("resolves to no image");
-    m_IconProblems.insert(resolved, problem);
+
+    // The shell's own guard, run before anything decodes the file: what it
+    // refuses the shell shows no icon for. No file, or no image at all, is
+    // reported as no image.
+    const KyIconCheck check = KyIconGuard::Check(resolved);
+    QString problem;
+    noImage = false;
+    switch (check.verdict) {
+    case KyIconCheck::NotRegular:
+    case KyIconCheck::FileTooLarge:
+    case KyIconCheck::TooManyImages:
+    case KyIconCheck::CanvasTooLarge:
+        problem = QStringLiteral("%1 (the shell shows no icon)").arg(check.reason);
+        break;
+    default:
+        noImage = !check.IsUsable() || QIcon(resolved).pixmap(QSize(32, 32)).isNull();
+        if (noImage)
+            problem = QStringLiteral("resolves to no image");
+        break;
+    }
+    m_IconProblems.insert(resolved, qMakePair(problem, noImage));
     return problem;
 }
 
@@ -804,9 +804,12 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         if (!icon.isEmpty()) {
             const bool resource = icon.startsWith(QLatin1Char(':'));
             const bool relative = !resource && QDir::isRelativePath(icon);
-            const QString problem = IconProblem(ResolveIcon(icon));
-            if (!problem.isEmpty()) {
-                QString message = QStringLiteral("icon %1 of %2 %3").arg(Quoted(icon), Quoted(id), problem);
+            bool noImage = false;
+            const QString problem = IconProblem(ResolveIcon(icon), noImage);
+            if (!problem.isEmpty() && !noImage) {
+                findings.append({line, QStringLiteral("icon %1 of %2: %3").arg(Quoted(icon), Quoted(id), problem)});
+            } else if (noImage) {
+                QString message = QStringLiteral("icon %1 of %2 resolves to no image").arg(Quoted(icon), Quoted(id));
                 if (relative) {
                     const QString base = m_WorkingDirectory.isEmpty() ? QDir::currentPath()
                                                                       : QDir(m_WorkingDirectory).absolutePath();

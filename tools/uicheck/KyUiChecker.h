@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace Tarvo {
@@ -55,14 +56,15 @@ public:
 
 private:
     QString ResolveIcon(const QString& icon) const;
-    // Why the icon gives no image, as the shell would load it; empty when it
+    // Why the icon gives no image, as the shell would load it (noImage: it
+    // is missing or no image at all, rather than refused); empty when it
     // gives one. Each resolved path is looked at once.
-    QString IconProblem(const QString& resolved) const;
+    QString IconProblem(const QString& resolved, bool& noImage) const;
 
     QString m_WorkingDirectory;
     QHash<QString, QString> m_ResourceFiles; // ":/prefix/name" -> file on disk
     bool m_HasResourceList = false;
-    mutable QHash<QString, QString> m_IconProblems; // resolved path -> problem ("" for none)
+    mutable QHash<QString, QPair<QString, bool>> m_IconProblems; // resolved path -> problem, noImage
     mutable int m_UnlistedResourceIcons = 0;
 };
 
