@@ -110,6 +110,11 @@ void TestUiCheck::findings_data()
                        "5: does not load: malformed XML: Error parsing element attribute "
                        "(in the record that starts here; the parser stopped on line 6)"};
     QTest::newRow("empty file") << "empty.xml" << QStringList{"0: does not load: the file is empty"};
+    // A fault after the last record, which is closed: the parser's own line.
+    QTest::newRow("wrong end tag after the records")
+        << "wrong-end-tag.xml"
+        << QStringList{"4: id \"Open\" is defined again (first on line 3)",
+                       "5: does not load: malformed XML: Start-end tags mismatch; the rest of the file is not checked"};
     QTest::newRow("reason quoting a value")
         << "value-with-line.xml"
         << QStringList{"4: does not load: Checkable is \"on:9: off\"; it must be",
