@@ -496,6 +496,31 @@ TEST_F(ViewDrawingTest, TrianglesWithCoordinatesNearTheFloatLimitAreDrawn)
     EXPECT_EQ(ReadFrame(m_View).width, 240);
 }
 
+TEST_F(ViewDrawingTest, ZoomToFitFramesAModelNearTheFloatLimit)
+{
+    // A closed box whose corners lie near 3e38: the sum of two corners
+    // overflows a float, which used to leave the camera aimed at infinity and
+    // the view empty. Fitted, the view looks at the box's centre, which its
+    // faces cover from every side.
+    const float big = 3e38f;
+    TriangleMesh mesh;
+    mesh.positions = {Vector3(big * 0.5f, big * 0.5f, big * 0.5f), Vector3(big, big * 0.5f, big * 0.5f),
+                      Vector3(big, big, big * 0.5f),              Vector3(big * 0.5f, big, big * 0.5f),
+                      Vector3(big * 0.5f, big * 0.5f, big),       Vector3(big, big * 0.5f, big),
+                      Vector3(big, big, big),                     Vector3(big * 0.5f, big, big)};
+    mesh.triangles = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                      {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    AddShape(m_View, TopoShape::MakeMesh(mesh), 1, Warm);
+    for (const char* side : {"TopView", "FrontView", "IsoView"}) {
+        SCOPED_TRACE(side);
+        m_View.ExecuteCommand(side, "");
+        m_View.ExecuteCommand("ZoomToFit", "");
+        m_View.Redraw();
+        Frame frame = ReadFrame(m_View);
+        EXPECT_TRUE(IsWarmSurface(frame.At(frame.width / 2, frame.height / 2)));
+    }
+}
+
 TEST_F(ViewDrawingTest, OrientationTriadShowsTheWorldAxesInTheBottomLeftCorner)
 {
     // Seen from each side, the triad's arms point where the world axes do,

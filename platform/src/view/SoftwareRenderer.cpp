@@ -30,9 +30,13 @@ namespace {
 // the precision the edge tests need, and never overflow an int.
 constexpr double GuardBand = 4096.0;
 // Depths (model units towards the eye) beyond these planes are cut off; an
-// orthographic view has no eye point, so they only keep depths finite.
-constexpr double NearPlane = 1e30;
-constexpr double FarPlane = -1e30;
+// orthographic view has no eye point, so they only keep depths finite. They
+// lie well inside float's range (3.4e38), and a depth interpolated between
+// corners never leaves [FarPlane, NearPlane]; a model near the float limit
+// (fitted, its faces lie up to about 1.3e38 in front of and behind the target) is
+// still drawn.
+constexpr double NearPlane = 2e38;
+constexpr double FarPlane = -2e38;
 
 std::uint32_t Pack(float r, float g, float b)
 {
