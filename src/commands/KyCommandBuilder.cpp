@@ -1,5 +1,6 @@
 #include <KyCommandBuilder.h>
 
+#include "commands/KyIconGuard.h"
 #include "core/KyPlatformText.h"
 
 #include <KyAction.h>
@@ -8,9 +9,7 @@
 
 #include <VelmoraAPI/UiToolBar.h>
 
-#include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
@@ -30,33 +29,6 @@ bool IsReadable(const QKeySequence& sequence)
             return false;
     }
     return !sequence.isEmpty();
-}
-
-// Icon files larger than this, or images with more pixels than this, are not
-// loaded: no toolbar icon needs them, and QIcon decodes the whole image up
-// front, which for a damaged or hostile file costs seconds and gigabytes.
-const qint64 MaxIconFileSize = 16 * 1024 * 1024;
-const qint64 MaxIconPixels = 4096 * 4096;
-
-// The icon named by a command record. Qt resource paths are the library's and
-// the application's own; a file on disk must be a regular file of sane size
-// (a directory, a device or a pipe would block or read for ever) holding an
-// image of sane dimensions. Anything else gives an empty icon.
-QIcon IconFromRecord(const QString& name)
-{
-    if (name.isEmpty())
-        return QIcon();
-    if (!name.startsWith(QLatin1Char(':'))) {
-        const QFileInfo info(name);
-        if (info.exists() && (!info.isFile() || info.size() > MaxIconFileSize))
-            return QIcon();
-        if (info.exists()) {
-            const QSize size = QImageReader(name).size();
-            if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxIconPixels)
-                return QIcon();
-        }
-    }
-    return QIcon(name);
 }
 
 } // namespace
@@ -126,12 +98,22 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     return true;
 }
 
+QString KyCommandBuilder::GetLastError() const
+{
+    return FromPlatform(m_CommandManager.GetLastError());
+}
+
 KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject* parent)
 {
     KyAction* action = new KyAction(parent, FromPlatform(command.GetId()), QString());
     action->setText(FromPlatform(command.GetUiName()));
     action->setToolTip(FromPlatform(command.GetTooltip()));
-    action->setIcon(IconFromRecord(FromPlatform(command.GetIcon())));
+    // Checked before anything decodes it, and decoded once per window.
+    const QString icon = FromPlatform(command.GetIcon());
+    if (KyIconCache* cache = KyIconCache::For(parent))
+        action->setIcon(cache->Icon(icon));
+    else
+        action->setIcon(KyIconGuard::Load(icon));
     // toolTip() falls back to the text without mnemonics when the record has none.
     action->setStatusTip(action->toolTip());
     const QString shortcut = FromPlatform(command.GetShortCut());

@@ -6,6 +6,7 @@
 #include "panes/KyOutputDockPane.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,8 +43,13 @@ void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
     setWindowTitle(title);
     setUnifiedTitleAndToolBarOnMac(true);
 
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + uiFile;
+    // A relative name is taken from the application directory, an absolute one as it stands.
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(uiFile);
+    QString loadError;
     if (!m_CommandBuilder.InitializeCommands(path)) {
+        loadError = m_CommandBuilder.GetLastError();
+        if (loadError.isEmpty())
+            loadError = path + QStringLiteral(":0: the command file could not be loaded");
         // Shown as it stands, untranslated; the window is built all the same.
         QMessageBox::warning(this, QStringLiteral("Critical Error"), QStringLiteral("Failed to load User interface"),
                              QMessageBox::Ok, QMessageBox::NoButton);
@@ -51,6 +57,12 @@ void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
 
     CreateStatusBar();
     CreateDockWindows();
+    // The box says that the file did not load; the console keeps why, where
+    // it can be read and copied after the box is gone.
+    if (!loadError.isEmpty()) {
+        if (KyOutputDockPane* console = GetOutputPane())
+            console->OnDebugWarning(loadError);
+    }
     if (QWidget* central = CreateCentralWidget())
         setCentralWidget(central);
     OnInitilizedUI();
