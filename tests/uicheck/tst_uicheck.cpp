@@ -282,10 +282,12 @@ void TestUiCheck::unreadableFiles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "no-such-file.xml" << "cannot be read: no such file";
-    QTest::newRow("directory") << "icons" << "not a regular file (a directory)";
-    QTest::newRow("device that reads zeros") << "/dev/zero" << "not a regular file (a character device)";
-    QTest::newRow("device that reads nothing") << "/dev/null" << "not a regular file (a character device)";
+    // A path that is no regular file is named with line 0, in the platform
+    // readers' words; a missing file has no line.
+    QTest::newRow("missing") << "no-such-file.xml" << ": cannot be read: no such file";
+    QTest::newRow("directory") << "icons" << ":0: not a regular file: it is a directory";
+    QTest::newRow("device that reads zeros") << "/dev/zero" << ":0: not a regular file: it is a character device";
+    QTest::newRow("device that reads nothing") << "/dev/null" << ":0: not a regular file: it is a character device";
 }
 
 void TestUiCheck::unreadableFiles()
@@ -294,7 +296,7 @@ void TestUiCheck::unreadableFiles()
     QFETCH(QString, reason);
     const Run run = Check({file});
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.lines, QStringList{file + QStringLiteral(": ") + reason});
+    QCOMPARE(run.lines, QStringList{file + reason});
 }
 
 void TestUiCheck::notRegularFiles()
@@ -310,8 +312,8 @@ void TestUiCheck::notRegularFiles()
 
     Run run = Check({fifo, QStringLiteral("/dev/stdin"), QStringLiteral("clean.xml")});
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.lines, (QStringList{fifo + QStringLiteral(": not a regular file (a named pipe)"),
-                                     QStringLiteral("/dev/stdin: not a regular file (a named pipe)")}));
+    QCOMPARE(run.lines, (QStringList{fifo + QStringLiteral(":0: not a regular file: it is a named pipe"),
+                                     QStringLiteral("/dev/stdin:0: not a regular file: it is a named pipe")}));
 
     // A file that cannot be opened is unreadable too, not a file with problems.
     const QString locked = WriteCommandFile(dir, QStringLiteral("locked.xml"), QString());

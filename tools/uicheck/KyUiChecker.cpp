@@ -98,8 +98,12 @@ private:
 // Why a path cannot be read as a command file, before anything opens it, or
 // empty when it names a regular file. Opening a named pipe blocks until a
 // writer comes, and a device reads for ever, so only regular files are read.
-QString NotReadable(const QString& fileName)
+// A path that names something other than a regular file sets notRegular; its
+// reason is worded as the platform's readers word it ("not a regular file:
+// it is a named pipe").
+QString NotReadable(const QString& fileName, bool& notRegular)
 {
+    notRegular = false;
 #ifdef Q_OS_UNIX
     struct stat status;
     if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) {
@@ -109,7 +113,8 @@ QString NotReadable(const QString& fileName)
     }
     if (S_ISREG(status.st_mode))
         return QString();
-    const char* kind = "not a file";
+    notRegular = true;
+    const char* kind = "something other than a file";
     if (S_ISDIR(status.st_mode))
         kind = "a directory";
     else if (S_ISFIFO(status.st_mode))
@@ -120,16 +125,17 @@ QString NotReadable(const QString& fileName)
         kind = "a block device";
     else if (S_ISSOCK(status.st_mode))
         kind = "a socket";
-    return QStringLiteral("not a regular file (%1)").arg(QLatin1String(kind));
+    return QStringLiteral("not a regular file: it is %1").arg(QLatin1String(kind));
 #else
     const QFileInfo info(fileName);
     if (!info.exists())
         return QStringLiteral("cannot be read: no such file");
+    if (info.isFile())
+        return QString();
+    notRegular = true;
     if (info.isDir())
-        return QStringLiteral("not a regular file (a directory)");
-    if (!info.isFile())
-        return QStringLiteral("not a regular file");
-    return QString();
+        return QStringLiteral("not a regular file: it is a directory");
+    return QStringLiteral("not a regular file: it is something other than a file");
 #endif
 }
 
@@ -560,7 +566,8 @@ KyUiChecker::KyUiChecker(const QString& workingDirectory)
 
 bool KyUiChecker::AddResourceList(const QString& qrcFile, QString& error)
 {
-    const QString notReadable = NotReadable(qrcFile);
+    bool notRegular = false;
+    const QString notReadable = NotReadable(qrcFile, notRegular);
     if (!notReadable.isEmpty()) {
         error = notReadable;
         return false;
@@ -652,9 +659,12 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
 
     // Refused before anything opens the file: opening a named pipe would
     // wait for a writer, and a device would be read for ever.
-    const QString notReadable = NotReadable(fileName);
+    bool notRegular = false;
+    const QString notReadable = NotReadable(fileName, notRegular);
     if (!notReadable.isEmpty()) {
-        findings.append({0, notReadable});
+        KyUiFinding finding{0, notReadable};
+        finding.numbered = notRegular;
+        findings.append(finding);
         return Unreadable;
     }
     QFile file(fileName);

@@ -14,6 +14,10 @@ struct KyUiFinding
 {
     int line = 0;
     QString message;
+    // Printed with its line even when that is 0 ("file:0: message"): the
+    // refusal of a path that is no regular file, in the form the platform's
+    // readers give it.
+    bool numbered = false;
 };
 
 // Loads a command file through the platform, as the shell does, and lists

@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         QList<KyUiFinding> findings;
         const KyUiChecker::Result result = checker.Check(file, findings);
         for (const KyUiFinding& finding : findings) {
-            if (finding.line > 0)
+            if (finding.line > 0 || finding.numbered)
                 out << file << ':' << finding.line << ": " << finding.message << '\n';
             else
                 out << file << ": " << finding.message << '\n';
