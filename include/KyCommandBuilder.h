@@ -29,6 +29,8 @@ public:
 
     // Loads the file (a full path) and builds its records; false when it cannot be loaded.
     bool InitializeCommands(const QString& fileName);
+    // Why the last load failed, as "file:line: reason"; empty after a load that succeeded.
+    QString GetLastError() const;
     // A new, unconnected action with the record's text, tooltip, icon, shortcut and checkability.
     static KyAction* CreateAction(const Tarvo::API::UiCommand& command, QObject* parent);
     // The menu of that name, made through the main window's AddMenu on first request; may be null.

@@ -1,29 +1,40 @@
 // Cost of building a window's menus, toolbars and actions from a command file,
-// against two baselines in the same run:
+// against three baselines in the same run:
 //   floor    hand-written Qt code making the same menus, actions and toolbars
-//            from records already in memory;
+//            from records already in memory, appending action by action;
+//   batched  the same, each menu and toolbar filled with one addActions call;
 //   uiloader QUiLoader loading a .ui file that describes the same window.
-// The shell's figure includes reading the command file through the platform,
-// as an application pays it. Each figure is the median of several builds.
+// The shell's figure is InitializeWindow of a window that makes no console
+// and no central widget (those are the application's, not the command
+// file's), so it includes reading the command file through the platform, as
+// an application pays it. Every window has the same status bar. Each figure
+// is the median of several builds.
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolBar>
 #include <QUiLoader>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -44,9 +55,12 @@ struct Record
     QString toolBar;
 };
 
-// Every command is in one of 20 menus; every third one also in one of 10
-// toolbars; every tenth is followed by a separator in its menu; some carry
-// shortcuts and some are checkable.
+const int ShortcutCount = 26;
+
+// Every command is in one of 20 menus and shows the one icon file they all
+// share; every third one is also in one of 10 toolbars; every tenth is
+// followed by a separator in its menu; 26 carry a shortcut and every seventh
+// is checkable.
 std::vector<Record> MakeRecords(int count)
 {
     std::vector<Record> records;
@@ -55,9 +69,10 @@ std::vector<Record> MakeRecords(int count)
         record.id = QStringLiteral("Command%1").arg(index);
         record.text = QStringLiteral("&Command %1...").arg(index);
         record.tooltip = QStringLiteral("Runs command number %1").arg(index);
-        if (index % 7 == 0)
-            record.shortcut = QStringLiteral("Ctrl+Alt+%1").arg(QChar(QLatin1Char('A' + index % 26)));
-        record.checkable = index % 5 == 0;
+        const int step = std::max(count / ShortcutCount, 1);
+        if (index % step == 0 && index / step < ShortcutCount)
+            record.shortcut = QStringLiteral("Ctrl+Alt+%1").arg(QChar(QLatin1Char('A' + index / step)));
+        record.checkable = index % 7 == 0;
         record.menu = QStringLiteral("Menu %1").arg(index % MenuCount);
         if (index % 3 == 0)
             record.toolBar = QStringLiteral("ToolBar%1").arg(index % ToolBarCount);
@@ -72,28 +87,18 @@ std::vector<Record> MakeRecords(int count)
     return records;
 }
 
-// Both files are written in UTF-8 (Qt 5's stream would use the locale's codec).
-void SetUtf8(QTextStream& out)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    out.setEncoding(QStringConverter::Utf8);
-#else
-    out.setCodec("UTF-8");
-#endif
-}
-
 QString Escaped(const QString& text)
 {
     return text.toHtmlEscaped();
 }
 
-bool WriteCommandFile(const QString& path, const std::vector<Record>& records)
+// The texts are ASCII: QTextStream's default encoding writes them as UTF-8.
+bool WriteCommandFile(const QString& path, const std::vector<Record>& records, const QString& icon)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    SetUtf8(out);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UiCommands>\n";
     for (int index = 0; index < ToolBarCount; ++index)
         out << "  <ToolBar Name=\"ToolBar" << index << "\" Orientation=\"Horizontal\" DockArea=\"TopToolBarArea\"/>\n";
@@ -101,6 +106,7 @@ bool WriteCommandFile(const QString& path, const std::vector<Record>& records)
         out << "  <Command Id=\"" << Escaped(record.id) << "\"";
         if (record.id != QLatin1String("-")) {
             out << " UiName=\"" << Escaped(record.text) << "\" Tooltip=\"" << Escaped(record.tooltip) << "\"";
+            out << " Icon=\"" << Escaped(icon) << "\"";
             if (!record.shortcut.isEmpty())
                 out << " ShortCut=\"" << record.shortcut << "\"";
             if (record.checkable)
@@ -115,13 +121,12 @@ bool WriteCommandFile(const QString& path, const std::vector<Record>& records)
     return true;
 }
 
-bool WriteUiFile(const QString& path, const std::vector<Record>& records)
+bool WriteUiFile(const QString& path, const std::vector<Record>& records, const QString& icon)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    SetUtf8(out);
     QHash<QString, QStringList> menus;
     QHash<QString, QStringList> toolBars;
     QStringList menuOrder;
@@ -164,7 +169,9 @@ bool WriteUiFile(const QString& path, const std::vector<Record>& records)
             out << "   <property name=\"checkable\"><bool>true</bool></property>\n";
         out << "   <property name=\"text\"><string>" << Escaped(record.text) << "</string></property>\n"
             << "   <property name=\"toolTip\"><string>" << Escaped(record.tooltip) << "</string></property>\n"
-            << "   <property name=\"statusTip\"><string>" << Escaped(record.tooltip) << "</string></property>\n";
+            << "   <property name=\"statusTip\"><string>" << Escaped(record.tooltip) << "</string></property>\n"
+            << "   <property name=\"icon\"><iconset><normaloff>" << Escaped(icon) << "</normaloff>" << Escaped(icon)
+            << "</iconset></property>\n";
         if (!record.shortcut.isEmpty())
             out << "   <property name=\"shortcut\"><string>" << record.shortcut << "</string></property>\n";
         out << "  </action>\n";
@@ -173,12 +180,13 @@ bool WriteUiFile(const QString& path, const std::vector<Record>& records)
     return true;
 }
 
-// A shell window whose command builder is driven directly: the same work as
-// the command file step of InitializeWindow, without the view and the console.
+// A shell window built by InitializeWindow, with the status bar but without
+// the console and the central view.
 class ShellWindow : public Tarvo::QtUi::KyMainWindow
 {
-public:
-    bool Build(const QString& path) { return m_CommandBuilder.InitializeCommands(path); }
+protected:
+    void CreateDockWindows() override {}
+    QWidget* CreateCentralWidget() override { return nullptr; }
 };
 
 // What an application author would write by hand for the same window.
@@ -189,8 +197,37 @@ class FloorWindow : public QMainWindow
 public:
     int received = 0;
 
-    void Build(const std::vector<Record>& records)
+    FloorWindow() { statusBar()->addPermanentWidget(new QLabel(QStringLiteral("X:0, Y:0, Z:0"), statusBar()), 0); }
+
+    Tarvo::QtUi::KyAction* MakeAction(const Record& record, const QIcon& icon)
     {
+        auto* action = new Tarvo::QtUi::KyAction(this, record.id, QString());
+        action->setText(record.text);
+        action->setToolTip(record.tooltip);
+        action->setIcon(icon);
+        action->setStatusTip(action->toolTip());
+        if (!record.shortcut.isEmpty())
+            action->setShortcut(QKeySequence::fromString(record.shortcut, QKeySequence::PortableText));
+        action->setCheckable(record.checkable);
+        connect(action, SIGNAL(execute(QString, QString)), this, SLOT(Execute(QString, QString)));
+        return action;
+    }
+
+    QToolBar* ToolBar(QHash<QString, QToolBar*>& toolBars, const QString& name)
+    {
+        QToolBar*& toolBar = toolBars[name];
+        if (!toolBar) {
+            toolBar = new QToolBar(name, this);
+            toolBar->setObjectName(name);
+            addToolBar(Qt::TopToolBarArea, toolBar);
+        }
+        return toolBar;
+    }
+
+    // Action by action, each placed as it is made.
+    void Build(const std::vector<Record>& records, const QString& iconFile)
+    {
+        const QIcon icon(iconFile);
         QHash<QString, QMenu*> menus;
         QHash<QString, QToolBar*> toolBars;
         for (const Record& record : records) {
@@ -201,45 +238,77 @@ public:
                 menu->addSeparator();
                 continue;
             }
-            auto* action = new Tarvo::QtUi::KyAction(this, record.id, QString());
-            action->setText(record.text);
-            action->setToolTip(record.tooltip);
-            action->setIcon(QIcon());
-            action->setStatusTip(action->toolTip());
-            if (!record.shortcut.isEmpty())
-                action->setShortcut(QKeySequence::fromString(record.shortcut, QKeySequence::PortableText));
-            action->setCheckable(record.checkable);
-            connect(action, SIGNAL(execute(QString, QString)), this, SLOT(Execute(QString, QString)));
+            QAction* action = MakeAction(record, icon);
             menu->addAction(action);
+            if (!record.toolBar.isEmpty())
+                ToolBar(toolBars, record.toolBar)->addAction(action);
+        }
+    }
+
+    // Every action made first, then each menu and toolbar filled at once.
+    void BuildBatched(const std::vector<Record>& records, const QString& iconFile)
+    {
+        const QIcon icon(iconFile);
+        QHash<QString, QMenu*> menus;
+        QHash<QString, QList<QAction*>> menuEntries;
+        QHash<QString, QToolBar*> toolBars;
+        QHash<QString, QList<QAction*>> toolBarEntries;
+        for (const Record& record : records) {
+            QMenu*& menu = menus[record.menu];
+            if (!menu)
+                menu = menuBar()->addMenu(record.menu);
+            if (record.id == QLatin1String("-")) {
+                auto* separator = new QAction(menu);
+                separator->setSeparator(true);
+                menuEntries[record.menu] << separator;
+                continue;
+            }
+            QAction* action = MakeAction(record, icon);
+            menuEntries[record.menu] << action;
             if (!record.toolBar.isEmpty()) {
-                QToolBar*& toolBar = toolBars[record.toolBar];
-                if (!toolBar) {
-                    toolBar = new QToolBar(record.toolBar, this);
-                    addToolBar(Qt::TopToolBarArea, toolBar);
-                }
-                toolBar->addAction(action);
+                ToolBar(toolBars, record.toolBar);
+                toolBarEntries[record.toolBar] << action;
             }
         }
+        for (auto entry = menus.cbegin(); entry != menus.cend(); ++entry)
+            entry.value()->addActions(menuEntries.value(entry.key()));
+        for (auto entry = toolBars.cbegin(); entry != toolBars.cend(); ++entry)
+            entry.value()->addActions(toolBarEntries.value(entry.key()));
     }
 
 public slots:
     void Execute(const QString&, const QString&) { ++received; }
 };
 
-double MedianMs(int repeats, const std::function<QWidget*()>& build)
+// Builds each window in turn, repeats times, and gives each one's median in
+// ms. Taking turns within every repeat lets a busy phase of the machine hit
+// all of them alike.
+std::vector<double> MedianMs(int repeats, const std::vector<std::function<QWidget*()>>& builds)
 {
-    std::vector<double> times;
+    std::vector<std::vector<double>> times(builds.size());
     for (int run = 0; run < repeats; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QWidget* window = build();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        times.push_back(ms);
-        delete window;
-        QCoreApplication::processEvents();
+        for (size_t which = 0; which < builds.size(); ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget* window = builds[which]();
+            times[which].push_back(timer.nsecsElapsed() / 1e6);
+            delete window;
+            QCoreApplication::processEvents();
+#ifdef __GLIBC__
+            // The allocator merges the many small blocks a destroyed window
+            // freed at the next large allocation: done here, untimed, so that
+            // each build starts from a settled heap as at an application's
+            // start, instead of paying for the build before it.
+            malloc_trim(0);
+#endif
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::vector<double> medians;
+    for (std::vector<double>& each : times) {
+        std::sort(each.begin(), each.end());
+        medians.push_back(each[each.size() / 2]);
+    }
+    return medians;
 }
 
 int CountActions(QWidget* window)
@@ -258,66 +327,113 @@ int main(int argc, char** argv)
     if (!dir.isValid())
         return 1;
 
+    const QString iconFile = dir.filePath(QStringLiteral("command.png"));
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    if (!image.save(iconFile)) {
+        std::fprintf(stderr, "bench_builder: cannot write the icon\n");
+        return 1;
+    }
+
+    // --profile N: only the shell's build of N commands, once, for a profiler.
+    const QStringList arguments = QCoreApplication::arguments();
+    const int profile = arguments.indexOf(QStringLiteral("--profile"));
+    if (profile > 0 && profile + 1 < arguments.size()) {
+        const int count = arguments.at(profile + 1).toInt();
+        const QString commandFile = dir.filePath(QStringLiteral("profile.xml"));
+        if (count <= 0 || !WriteCommandFile(commandFile, MakeRecords(count), iconFile))
+            return 1;
+        // --profile N floor: the hand-written build instead.
+        if (arguments.contains(QStringLiteral("floor"))) {
+            FloorWindow window;
+            window.Build(MakeRecords(count), iconFile);
+            std::printf("%d actions\n", CountActions(&window));
+            return 0;
+        }
+        ShellWindow window;
+        window.InitializeWindow(QStringLiteral("Bench"), QDir(QCoreApplication::applicationDirPath()).relativeFilePath(commandFile));
+        std::printf("%d actions\n", CountActions(&window));
+        return 0;
+    }
+
     const QByteArray platformName = QGuiApplication::platformName().toLatin1();
     const char* platform = platformName.constData();
+    double perCommandAt1000 = 0;
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
         const QString commandFile = dir.filePath(QStringLiteral("commands-%1.xml").arg(count));
         const QString uiFile = dir.filePath(QStringLiteral("window-%1.ui").arg(count));
-        if (!WriteCommandFile(commandFile, records) || !WriteUiFile(uiFile, records)) {
+        // InitializeWindow takes the name relative to the application directory.
+        const QString commandName = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(commandFile);
+        if (!WriteCommandFile(commandFile, records, iconFile) || !WriteUiFile(uiFile, records, iconFile)) {
             std::fprintf(stderr, "bench_builder: cannot write the input files\n");
             return 1;
         }
-        const int repeats = count >= 10000 ? 5 : count >= 1000 ? 9 : 25;
+        const int repeats = count >= 10000 ? 9 : count >= 1000 ? 21 : 61;
 
         // One build of each, checked, before timing.
         ShellWindow shell;
+        shell.InitializeWindow(QStringLiteral("Bench"), commandName);
         FloorWindow floor;
-        if (!shell.Build(commandFile)) {
-            std::fprintf(stderr, "bench_builder: the command file did not load\n");
-            return 1;
-        }
-        floor.Build(records);
+        floor.Build(records, iconFile);
+        FloorWindow batched;
+        batched.BuildBatched(records, iconFile);
         QUiLoader loader;
         QFile file(uiFile);
         file.open(QIODevice::ReadOnly);
         QWidget* loaded = loader.load(&file);
-        if (!loaded || CountActions(&shell) != CountActions(&floor) || CountActions(loaded) < count) {
-            std::fprintf(stderr, "bench_builder: the three windows differ (%d, %d, %d actions)\n",
-                         CountActions(&shell), CountActions(&floor), loaded ? CountActions(loaded) : -1);
+        if (!loaded || CountActions(&shell) != CountActions(&floor) || CountActions(&batched) != CountActions(&floor)
+            || CountActions(loaded) < count) {
+            std::fprintf(stderr, "bench_builder: the windows differ (%d, %d, %d, %d actions)\n",
+                         CountActions(&shell), CountActions(&floor), CountActions(&batched),
+                         loaded ? CountActions(loaded) : -1);
             return 1;
         }
         delete loaded;
 
-        double shellMs = 0, floorMs = 0, loaderMs = 0;
-        // Interleaved rounds, so that a slow phase of the machine hits all three.
-        for (int round = 0; round < 2; ++round) {
-            shellMs += MedianMs(repeats, [&] {
+        const std::vector<double> medians = MedianMs(repeats, {
+            [&]() -> QWidget* {
                 auto* window = new ShellWindow;
-                window->Build(commandFile);
+                window->InitializeWindow(QStringLiteral("Bench"), commandName);
                 return window;
-            });
-            floorMs += MedianMs(repeats, [&] {
+            },
+            [&]() -> QWidget* {
                 auto* window = new FloorWindow;
-                window->Build(records);
+                window->Build(records, iconFile);
                 return window;
-            });
-            loaderMs += MedianMs(repeats, [&] {
+            },
+            [&]() -> QWidget* {
+                auto* window = new FloorWindow;
+                window->BuildBatched(records, iconFile);
+                return window;
+            },
+            [&]() -> QWidget* {
                 QUiLoader uiLoader;
                 QFile ui(uiFile);
                 ui.open(QIODevice::ReadOnly);
                 return uiLoader.load(&ui);
-            });
-        }
-        shellMs /= 2;
-        floorMs /= 2;
-        loaderMs /= 2;
-        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): command file through KyCommandBuilder "
-                    "%.2f ms, hand-written Qt %.2f ms, ratio %.2f\n",
-                    platform, count, MenuCount, ToolBarCount, shellMs, floorMs, shellMs / floorMs);
-        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): command file through KyCommandBuilder "
-                    "%.2f ms, QUiLoader with a .ui file %.2f ms, ratio %.2f\n",
-                    platform, count, MenuCount, ToolBarCount, shellMs, loaderMs, shellMs / loaderMs);
+            }});
+        const double shellMs = medians[0];
+        const double floorMs = medians[1];
+        const double batchedMs = medians[2];
+        const double loaderMs = medians[3];
+        const char* what = "command file through InitializeWindow";
+        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): %s %.2f ms, hand-written Qt "
+                    "action by action %.2f ms, ratio %.2f\n",
+                    platform, count, MenuCount, ToolBarCount, what, shellMs, floorMs, shellMs / floorMs);
+        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): %s %.2f ms, hand-written Qt "
+                    "batched addActions %.2f ms, ratio %.2f\n",
+                    platform, count, MenuCount, ToolBarCount, what, shellMs, batchedMs, shellMs / batchedMs);
+        std::printf("builder window (%s, %d commands, %d menus, %d toolbars): %s %.2f ms, QUiLoader with a .ui "
+                    "file %.2f ms, ratio %.2f\n",
+                    platform, count, MenuCount, ToolBarCount, what, shellMs, loaderMs, shellMs / loaderMs);
+        const double perCommand = shellMs / count;
+        if (count == 1000)
+            perCommandAt1000 = perCommand;
+        if (count == 10000 && perCommandAt1000 > 0)
+            std::printf("builder window (%s): cost per command at 10000 commands %.2f us, at 1000 commands %.2f us, "
+                        "ratio %.2f\n",
+                        platform, perCommand * 1000, perCommandAt1000 * 1000, perCommand / perCommandAt1000);
         std::fflush(stdout);
     }
     return 0;

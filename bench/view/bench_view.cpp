@@ -3,12 +3,19 @@
 //  - one mouse move delivered through KyWindow3d to the platform view, against
 //    the same event delivered to a QWidget whose handler does nothing;
 //  - the process CPU time of 10 idle views over a stretch of time, against 10
-//    plain widgets with a 50 ms timer each.
-// Usage: bench_view [--seconds N] (default 10).
+//    plain widgets with a 50 ms timer each;
+//  - a drag over a large mesh (2 million triangles) and over the worst case for
+//    a rasterizer (20,000 triangles that each cover the whole view): the
+//    longest time the GUI thread spends in one mouse move plus draw tick, and
+//    the time from a move until a frame showing it is in the view, against
+//    the 50 ms draw tick.
+// Usage: bench_view [--seconds N] (default 10) [--skip-drag].
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
 #include <VelmoraAPI/EventListener.h>
+#include <VelmoraAPI/TopoShape.h>
+#include <VelmoraAPI/TriangleMesh.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +24,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -102,6 +111,152 @@ std::vector<std::unique_ptr<W>> ShowTen()
     return widgets;
 }
 
+// A wavy square surface of 2 x n x n triangles.
+Tarvo::API::TopoShape WavySurface(int n)
+{
+    Tarvo::API::TriangleMesh mesh;
+    mesh.positions.reserve(std::size_t(n + 1) * std::size_t(n + 1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float x = 100.0f * i / n - 50.0f, y = 100.0f * j / n - 50.0f;
+            mesh.positions.emplace_back(x, y, 4.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            mesh.triangles.push_back({a, b, d});
+            mesh.triangles.push_back({a, d, c});
+        }
+    return Tarvo::API::TopoShape::MakeMesh(mesh);
+}
+
+// Triangles that each cover far more than the view, at random depths and tilts.
+Tarvo::API::TopoShape OverlappingTriangles(int count)
+{
+    Tarvo::API::TriangleMesh mesh;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> z(-20.0f, 20.0f);
+    for (int t = 0; t < count; ++t) {
+        const int base = int(mesh.positions.size());
+        mesh.positions.emplace_back(-400.0f, -400.0f, z(random));
+        mesh.positions.emplace_back(400.0f, -400.0f, z(random));
+        mesh.positions.emplace_back(0.0f, 400.0f, z(random));
+        mesh.triangles.push_back({base, base + 1, base + 2});
+    }
+    return Tarvo::API::TopoShape::MakeMesh(mesh);
+}
+
+struct DragFigures
+{
+    double worstBlockMs = 0;    // longest move + tick on the GUI thread
+    double meanBlockMs = 0;
+    double meanLatencyMs = 0;   // from a move until a frame showing it is in the view
+    int frames = 0;
+    double stillMs = 0;         // from letting go until the full still picture is in the view
+    double stillWorstBlockMs = 0;
+};
+
+// Left-drags across the view for the given number of moves, one move per
+// draw tick, as a user's drag arrives; then lets go and waits for the still
+// picture.
+DragFigures Drag(KyWindow3d& view, int moves)
+{
+    DragFigures figures;
+    auto press = [&](QEvent::Type type, const QPointF& p, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, p, QPointF(view.mapToGlobal(QPoint(0, 0))) + p, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    press(QEvent::MouseButtonPress, QPointF(200, 200), Qt::LeftButton);
+    double blocked = 0, latency = 0;
+    int shown = 0;
+    for (int i = 0; i < moves; ++i) {
+        const auto before = view.GetRenderer().GetFramesRendered();
+        QElapsedTimer clock;
+        clock.start();
+        press(QEvent::MouseMove, QPointF(200 + 4 * (i + 1), 200 + 2 * (i + 1)), Qt::LeftButton);
+        view.OnDrawTimerTick();
+        const double ms = clock.nsecsElapsed() * 1e-6;
+        blocked += ms;
+        figures.worstBlockMs = std::max(figures.worstBlockMs, ms);
+        // Ticks go on every 50 ms until the moved picture is there.
+        while (view.GetRenderer().GetFramesRendered() == before && clock.elapsed() < 20000) {
+            QElapsedTimer tick;
+            tick.start();
+            while (tick.elapsed() < 50)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QElapsedTimer inTick;
+            inTick.start();
+            view.OnDrawTimerTick();
+            figures.worstBlockMs = std::max(figures.worstBlockMs, inTick.nsecsElapsed() * 1e-6);
+        }
+        latency += clock.nsecsElapsed() * 1e-6;
+        ++shown;
+    }
+    press(QEvent::MouseButtonRelease, QPointF(200 + 4 * moves, 200 + 2 * moves), Qt::NoButton);
+    // Ticks go on; the full picture replaces quick ones once the camera rests.
+    // The still picture is the last one that arrives before two quiet seconds.
+    {
+        auto last = view.GetRenderer().GetFramesRendered();
+        QElapsedTimer clock, quiet;
+        clock.start();
+        quiet.start();
+        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
+            QElapsedTimer inTick;
+            inTick.start();
+            view.OnDrawTimerTick();
+            figures.stillWorstBlockMs = std::max(figures.stillWorstBlockMs, inTick.nsecsElapsed() * 1e-6);
+            if (view.GetRenderer().GetFramesRendered() != last) {
+                last = view.GetRenderer().GetFramesRendered();
+                figures.stillMs = clock.nsecsElapsed() * 1e-6;
+                quiet.restart();
+            }
+            QElapsedTimer tick;
+            tick.start();
+            while (tick.elapsed() < 50)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    figures.meanBlockMs = blocked / moves;
+    figures.meanLatencyMs = latency / std::max(1, shown);
+    figures.frames = shown;
+    return figures;
+}
+
+void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByteArray& platform)
+{
+    KyWindow3d view;
+    view.resize(640, 480);
+    view.show();
+    QCoreApplication::processEvents();
+    view.ShowGeometry(shape, 1, 0.0f);
+    view.ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
+    // The still picture first, however long it takes: ticks until two
+    // seconds pass without a new frame.
+    {
+        auto last = view.GetRenderer().GetFramesRendered();
+        QElapsedTimer clock, quiet;
+        clock.start();
+        quiet.start();
+        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
+            view.OnDrawTimerTick();
+            if (view.GetRenderer().GetFramesRendered() != last) {
+                last = view.GetRenderer().GetFramesRendered();
+                quiet.restart();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    }
+    const DragFigures f = Drag(view, 8);
+    std::printf("view drag, %s (%s, 640x480): GUI thread per move and tick %.1f ms mean, %.1f ms worst; "
+                "a moved frame in the view after %.1f ms; ratio to the 50 ms draw tick %.2f (worst block %.2f)\n",
+                what, platform.constData(), f.meanBlockMs, f.worstBlockMs, f.meanLatencyMs, f.meanLatencyMs / 50.0,
+                f.worstBlockMs / 50.0);
+    std::printf("view still picture after a drag, %s (%s, 640x480): in the view %.0f ms after letting go, "
+                "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
+                what, platform.constData(), f.stillMs, f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,17 +294,32 @@ int main(int argc, char** argv)
                     platform.constData(), listenedCost, plainCost, listenedCost / plainCost);
     }
 
+    if (!args.contains(QStringLiteral("--skip-drag"))) {
+        DragFigure("2,000,000-triangle surface", WavySurface(1000), platform);
+        DragFigure("20,000 overlapping view-covering triangles", OverlappingTriangles(20000), platform);
+    }
+
     {
-        auto plain = ShowTen<TickingWidget>();
-        const double plainCpu = IdleCpu(seconds);
-        plain.clear();
-        auto views = ShowTen<KyWindow3d>();
-        const double viewCpu = IdleCpu(seconds);
-        views.clear();
-        std::printf("view idle CPU (%s, 10 widgets, %.0f s): KyWindow3d %.1f ms, plain widgets with 50 ms timers "
-                    "%.1f ms, ratio %.2f\n",
-                    platform.constData(), seconds, viewCpu * 1e3, plainCpu * 1e3,
-                    plainCpu > 0 ? viewCpu / plainCpu : 0.0);
+        // Rounds of plain widgets and views taking turns, so that the load
+        // of the machine falls on both alike; the medians are compared.
+        const int rounds = 3;
+        std::vector<double> plainCpu, viewCpu;
+        for (int round = 0; round < rounds; ++round) {
+            {
+                auto plain = ShowTen<TickingWidget>();
+                plainCpu.push_back(IdleCpu(seconds));
+            }
+            {
+                auto views = ShowTen<KyWindow3d>();
+                viewCpu.push_back(IdleCpu(seconds));
+            }
+        }
+        std::sort(plainCpu.begin(), plainCpu.end());
+        std::sort(viewCpu.begin(), viewCpu.end());
+        const double plain = plainCpu[rounds / 2], view = viewCpu[rounds / 2];
+        std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): KyWindow3d %.1f ms, plain widgets with 50 ms "
+                    "timers %.1f ms, ratio %.2f\n",
+                    platform.constData(), seconds, rounds, view * 1e3, plain * 1e3, plain > 0 ? view / plain : 0.0);
     }
     std::fflush(stdout);
     return 0;

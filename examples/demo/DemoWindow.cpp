@@ -191,6 +191,11 @@ void DemoWindow::ShowMessage(const QString& text)
 
 bool DemoWindow::OpenStlFile(const QString& fileName)
 {
+    return OpenStlFile(fileName, KyApp::ToString(fileName));
+}
+
+bool DemoWindow::OpenStlFile(const QString& fileName, const std::string& path)
+{
     bool result = false;
     bool ended = false;
     QEventLoop loop;
@@ -202,7 +207,7 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
     // The window may go while the read runs (it cancels the read then).
     QPointer<DemoWindow> self(this);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (!BeginOpenStlFile(fileName))
+    if (!BeginOpenStlFile(fileName, path))
         return false;
     loop.exec();
     if (!self)
@@ -217,6 +222,11 @@ bool DemoWindow::OpenStlFile(const QString& fileName)
 
 bool DemoWindow::BeginOpenStlFile(const QString& fileName)
 {
+    return BeginOpenStlFile(fileName, KyApp::ToString(fileName));
+}
+
+bool DemoWindow::BeginOpenStlFile(const QString& fileName, const std::string& path)
+{
     if (m_Load) {
         ShowMessage(tr("Still opening %1: wait for it, or press Cancel in the status bar")
                         .arg(QDir::toNativeSeparators(m_Load->fileName)));
@@ -225,7 +235,7 @@ bool DemoWindow::BeginOpenStlFile(const QString& fileName)
     m_Load = std::make_unique<StlLoad>();
     StlLoad* load = m_Load.get();
     load->fileName = fileName;
-    load->path = KyApp::ToString(fileName);
+    load->path = path;
     load->target = GetActiveView();
 
     // The status bar shows what is read, how far, and a way to stop it, where
@@ -312,12 +322,14 @@ void DemoWindow::FinishStlLoad()
     if (load->cancel.load()) {
         ShowMessage(tr("Opening %1 cancelled").arg(QDir::toNativeSeparators(fileName)));
     } else if (load->node.IsNull()) {
-        // The reader's reason begins with the file (and the line, for ASCII
-        // files); it is shown once.
-        const QString path = QString::fromUtf8(load->path.c_str());
-        QString reason = QString::fromUtf8(load->error.c_str());
-        if (!reason.startsWith(path))
-            reason = path + QStringLiteral(": ") + reason;
+        // The reader's reason begins with the path (and the line, for ASCII
+        // files); it is shown once, with the file's name as the demo shows it.
+        const std::string& error = load->error;
+        QString reason;
+        if (!load->path.empty() && error.compare(0, load->path.size(), load->path) == 0)
+            reason = fileName + QString::fromUtf8(error.c_str() + load->path.size());
+        else
+            reason = fileName + QStringLiteral(": ") + QString::fromUtf8(error.c_str());
         ShowMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(reason)));
     } else {
         KyWindow3d* view = load->target;
@@ -340,7 +352,8 @@ void DemoWindow::FinishStlLoad()
             if (degenerate > 0)
                 found += tr(", %1 of them without area").arg(locale.toString(static_cast<qulonglong>(degenerate)));
             ShowMessage(tr("Opened %1: %2").arg(name, found));
-            if (m_RecentFiles)
+            // Only a name that opens the file again is worth keeping.
+            if (m_RecentFiles && QFile::encodeName(fileName).toStdString() == load->path)
                 m_RecentFiles->AddRecentFile(fileName);
             opened = true;
         }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 namespace Tarvo {
 namespace QtUi {
@@ -38,6 +39,11 @@ public:
     // is read as BeginOpenStlFile does; this waits for the end of the read
     // (the window stays live meanwhile: events are processed).
     bool OpenStlFile(const QString& fileName);
+    // The same for a file whose name the system gives as bytes that the
+    // locale's encoding cannot hold: path is handed to the reader unchanged,
+    // fileName is the name shown (and is not kept among the recent files,
+    // which could not open it again).
+    bool OpenStlFile(const QString& fileName, const std::string& path);
 
     // Starts reading an STL file on a thread of its own and returns at once:
     // the status bar shows the progress and a Cancel button, and the window
@@ -46,6 +52,7 @@ public:
     // closed meanwhile) and StlFileOpened tells the outcome. One file is read
     // at a time: while one is read this says so and returns false.
     bool BeginOpenStlFile(const QString& fileName);
+    bool BeginOpenStlFile(const QString& fileName, const std::string& path);
     // True while a file is read.
     bool IsOpeningStlFile() const;
     // Stops the read under way, if any; it ends with StlFileOpened(.., false).

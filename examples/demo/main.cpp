@@ -57,11 +57,12 @@ void InstallTranslations(QApplication& app, QTranslator& library, QTranslator& q
 // The program's arguments as the file system names them: decoded from the raw
 // bytes with the file name encoding (the local 8-bit one). A name that does not
 // survive the round trip (bytes that the encoding cannot hold, such as a
-// Latin-1 name under a UTF-8 locale) cannot be opened by name; it is kept
-// apart so that the demo can say so instead of "no such file".
+// Latin-1 name under a UTF-8 locale) cannot be opened through a QString; its
+// raw bytes are kept, to be handed to the platform's reader as they are.
 struct Argument
 {
     QString name;
+    QByteArray raw;
     bool representable = true;
 };
 
@@ -79,6 +80,7 @@ QList<Argument> FileArguments(int argc, char* argv[], const QStringList& positio
             continue;
         ++next;
         Argument argument;
+        argument.raw = raw;
         argument.representable = QFile::encodeName(decoded) == raw;
         // Shown as Latin-1 when the bytes are not valid in the local encoding.
         argument.name = argument.representable ? decoded : QString::fromLatin1(raw);
@@ -187,16 +189,17 @@ int main(int argc, char* argv[])
     window.ShowMessage(QCoreApplication::translate(
         "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));
     for (const Argument& file : FileArguments(argc, argv, parser.positionalArguments())) {
-        if (!file.representable) {
-            const QString message =
-                QCoreApplication::translate("main", "Cannot open %1: its name is not valid in the system's file name "
-                                                    "encoding; rename the file or run the demo in a matching locale")
-                    .arg(file.name);
-            window.ShowMessage(message);
-            QTextStream(stderr) << "velmora-demo: " << message << '\n';
+        const QString shown = QDir::cleanPath(QDir::current().absoluteFilePath(file.name));
+        if (file.representable) {
+            window.OpenStlFile(shown);
             continue;
         }
-        window.OpenStlFile(QDir::cleanPath(QDir::current().absoluteFilePath(file.name)));
+        // The reader takes the name as bytes: the argument's own, made
+        // absolute like the others; the name shown is the Latin-1 reading.
+        QByteArray path = file.raw;
+        if (QDir::isRelativePath(file.name))
+            path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+        window.OpenStlFile(shown, path.toStdString());
     }
 
     if (screenshotMode) {

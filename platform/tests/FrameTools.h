@@ -19,6 +19,9 @@ constexpr std::uint32_t AxisX = 0xFFFF0000u;
 constexpr std::uint32_t AxisY = 0xFF00FF00u;
 constexpr std::uint32_t AxisZ = 0xFF0000FFu;
 constexpr std::uint32_t RubberBand = 0xFFFFFFFFu;
+constexpr std::uint32_t TriadX = 0xFFE05050u;
+constexpr std::uint32_t TriadY = 0xFF50D050u;
+constexpr std::uint32_t TriadZ = 0xFF5A5AFFu;
 
 struct Frame
 {

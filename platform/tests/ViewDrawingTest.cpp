@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
+#include <thread>
 
 using namespace Tarvo::API;
 using namespace VelmoraTest;
@@ -28,6 +31,17 @@ EntitySceneNode AddShape(View3d& view, const TopoShape& shape, int id, const Vec
     node.SetColor(color);
     view.GetSceneManager().AddNode(node);
     return node;
+}
+
+// Shaded in the platform's selection colour (cyan).
+bool IsSelected(std::uint32_t p)
+{
+    return Green(p) > Red(p) + 60 && std::abs(Green(p) - Blue(p)) <= 2;
+}
+
+bool IsTriad(std::uint32_t p)
+{
+    return p == TriadX || p == TriadY || p == TriadZ;
 }
 
 InputEvent At(float x, float y)
@@ -433,6 +447,252 @@ TEST_F(ViewDrawingTest, InputOnADestroyedOrInvalidViewIsIgnored)
     m_View.Redraw();
     EXPECT_TRUE(m_Listener.positions.empty());
     EXPECT_EQ(Rendered(), 0u);
+}
+
+TEST_F(ViewDrawingTest, ZoomingIntoAFaceOfAHugeBoxKeepsItFillingTheView)
+{
+    // The top face of a box of 10^6 fills the view at every zoom, down to the
+    // closest the camera goes; its far-off corners must not spoil the picture.
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeBox(1e6f, 1e6f, 1e6f), 1, Warm);
+    m_View.ExecuteCommand("ZoomToFit", "");
+    InputEvent wheel = At(120, 90);
+    wheel.SetDelta(120);
+    for (int i = 0; i < 4; ++i)
+        m_View.OnMouseWheel(wheel);  // the face now covers the whole view
+    for (int notches : {1, 30, 60, 100, 140, 200}) {
+        SCOPED_TRACE(notches);
+        for (int i = 0; i < notches; ++i)
+            m_View.OnMouseWheel(wheel);
+        m_View.Redraw();
+        Frame frame = ReadFrame(m_View);
+        ASSERT_EQ(frame.width, 240);
+        // Everything is the face, apart from the grid, axes and triad drawn on it.
+        EXPECT_GT(frame.Count(IsWarmSurface), frame.width * frame.height * 8 / 10);
+        for (auto [x, y] : {std::pair{120, 85}, {233, 7}, {233, 172}, {100, 7}})
+            EXPECT_TRUE(IsWarmSurface(frame.At(x, y))) << x << ", " << y;
+    }
+}
+
+TEST_F(ViewDrawingTest, TrianglesWithCoordinatesNearTheFloatLimitAreDrawn)
+{
+    // One triangle spanning almost the whole float range, and one tiny
+    // triangle far out: both finite, neither a reason to fail.
+    const float big = 3e38f;
+    TriangleMesh mesh;
+    mesh.positions = {Vector3(-big, -big, 0), Vector3(big, -big, 0), Vector3(0, big, 0),
+                      Vector3(big, big, big), Vector3(big * 0.99f, big, big), Vector3(big, big * 0.99f, big)};
+    mesh.triangles = {{0, 1, 2}, {3, 4, 5}};
+    m_View.ExecuteCommand("TopView", "");
+    AddShape(m_View, TopoShape::MakeMesh(mesh), 1, Warm);
+    m_View.Redraw();
+    Frame frame = ReadFrame(m_View);
+    // The view looks at the origin: inside the big triangle.
+    EXPECT_TRUE(IsWarmSurface(frame.At(120, 90)) || IsWarmSurface(frame.At(110, 80)));
+    EXPECT_GT(frame.Count(IsWarmSurface), frame.width * frame.height / 2);
+    m_View.ExecuteCommand("ZoomToFit", "");
+    m_View.ExecuteCommand("IsoView", "");
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).width, 240);
+}
+
+TEST_F(ViewDrawingTest, ZoomToFitFramesAModelNearTheFloatLimit)
+{
+    // A closed box whose corners lie near 3e38: the sum of two corners
+    // overflows a float, which used to leave the camera aimed at infinity and
+    // the view empty. Fitted, the view looks at the box's centre, which its
+    // faces cover from every side.
+    const float big = 3e38f;
+    TriangleMesh mesh;
+    mesh.positions = {Vector3(big * 0.5f, big * 0.5f, big * 0.5f), Vector3(big, big * 0.5f, big * 0.5f),
+                      Vector3(big, big, big * 0.5f),              Vector3(big * 0.5f, big, big * 0.5f),
+                      Vector3(big * 0.5f, big * 0.5f, big),       Vector3(big, big * 0.5f, big),
+                      Vector3(big, big, big),                     Vector3(big * 0.5f, big, big)};
+    mesh.triangles = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                      {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    AddShape(m_View, TopoShape::MakeMesh(mesh), 1, Warm);
+    for (const char* side : {"TopView", "FrontView", "IsoView"}) {
+        SCOPED_TRACE(side);
+        m_View.ExecuteCommand(side, "");
+        m_View.ExecuteCommand("ZoomToFit", "");
+        m_View.Redraw();
+        Frame frame = ReadFrame(m_View);
+        EXPECT_TRUE(IsWarmSurface(frame.At(frame.width / 2, frame.height / 2)));
+    }
+}
+
+TEST_F(ViewDrawingTest, OrientationTriadShowsTheWorldAxesInTheBottomLeftCorner)
+{
+    // Seen from each side, the triad's arms point where the world axes do,
+    // with or without the axes at the origin. Its centre is 32 pixels from
+    // the left and bottom edges.
+    struct Case
+    {
+        const char* command;
+        std::uint32_t right;  // the arm pointing right
+        std::uint32_t up;     // the arm pointing up
+    };
+    const Case cases[] = {{"TopView", TriadX, TriadY}, {"FrontView", TriadX, TriadZ}, {"RightView", TriadY, TriadZ}};
+    const double ox = 32, oy = 180 - 32;
+    for (bool axes : {false, true}) {
+        m_View.ShowCoordinateAxis(axes);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.command) + (axes ? " with axes" : ""));
+            m_View.ExecuteCommand(c.command, "");
+            m_View.Redraw();
+            Frame frame = ReadFrame(m_View);
+            double cx, cy;
+            ASSERT_TRUE(frame.Centroid([&](std::uint32_t p) { return p == c.right; }, cx, cy));
+            EXPECT_GT(cx, ox + 6);
+            EXPECT_NEAR(cy, oy, 2);
+            ASSERT_TRUE(frame.Centroid([&](std::uint32_t p) { return p == c.up; }, cx, cy));
+            EXPECT_NEAR(cx, ox, 2);
+            EXPECT_LT(cy, oy - 6);
+            int x0, y0, x1, y1;
+            ASSERT_TRUE(frame.Bounds(IsTriad, x0, y0, x1, y1));
+            EXPECT_GE(x0, 5);
+            EXPECT_LE(x1, 64);
+            EXPECT_GE(y0, 180 - 64);
+            EXPECT_LE(y1, 180 - 5);
+        }
+    }
+    // It stays in its corner when the view pans away from the origin.
+    m_View.OnMButtonDown(Middle(120, 90));
+    m_View.OnMouseMove(Middle(400, 90));
+    m_View.OnButtonUp(At(400, 90));
+    m_View.Redraw();
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(ReadFrame(m_View).Bounds(IsTriad, x0, y0, x1, y1));
+    EXPECT_LE(x1, 64);
+    EXPECT_GE(y0, 180 - 64);
+}
+
+TEST_F(ViewDrawingTest, PickedNodeIsHighlightedUntilAPickMissesOrTheNodeGoes)
+{
+    m_View.ExecuteCommand("TopView", "");
+    EntitySceneNode box = AddShape(m_View, TopoShape::MakeBox(20, 20, 5, Vector3(-30, -10, 0)), 42, Warm);
+    AddShape(m_View, TopoShape::MakeSphere(8, Vector3(25, 0, 0)), 7, Cool);
+    m_View.Redraw();
+    Frame before = ReadFrame(m_View);
+    EXPECT_EQ(before.Count(IsSelected), 0);
+    const int warm = before.Count(IsWarmSurface), cool = before.Count(IsCoolSurface);
+
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(120 - 30, 90));
+    m_View.Redraw();
+    Frame picked = ReadFrame(m_View);
+    EXPECT_EQ(m_Listener.selections.back(), std::set<int>({42}));
+    // The box, and only the box, is now in the selection colour.
+    EXPECT_EQ(picked.Count(IsWarmSurface), 0);
+    EXPECT_NEAR(picked.Count(IsSelected), warm, warm / 10);
+    EXPECT_EQ(picked.Count(IsCoolSurface), cool);
+    EXPECT_TRUE(IsSelected(picked.At(120 - 30, 90)));
+
+    // Another hit moves the highlight; a miss clears it and reports nothing.
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(120 + 25 * 1.5f, 90));
+    m_View.Redraw();
+    EXPECT_EQ(m_Listener.selections.back(), std::set<int>({7}));
+    EXPECT_EQ(ReadFrame(m_View).Count(IsWarmSurface), warm);
+    EXPECT_EQ(ReadFrame(m_View).Count(IsCoolSurface), 0);
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(5, 5));
+    m_View.Redraw();
+    EXPECT_TRUE(m_Listener.selections.back().empty());
+    EXPECT_EQ(ReadFrame(m_View).pixels, before.pixels);
+
+    // A highlighted node that leaves the scene takes its highlight along.
+    m_View.ExecuteCommand("Pick", "");
+    m_View.OnLButtonDown(Left(120 - 30, 90));
+    m_View.GetSceneManager().RemoveNode(box);
+    m_View.GetSceneManager().AddNode(box);
+    m_View.Redraw();
+    EXPECT_EQ(ReadFrame(m_View).Count(IsSelected), 0);
+    EXPECT_EQ(ReadFrame(m_View).Count(IsWarmSurface), warm);
+}
+
+// Triangles that each cover the whole view, at different depths: a costly
+// picture whatever the machine.
+TopoShape CoveringTriangles(int count)
+{
+    TriangleMesh mesh;
+    for (int t = 0; t < count; ++t) {
+        const int base = static_cast<int>(mesh.positions.size());
+        const float z = static_cast<float>((t * 7919) % 997) * 0.04f - 20.0f;
+        mesh.positions.push_back(Vector3(-400, -400, z));
+        mesh.positions.push_back(Vector3(400, -400, z + 3));
+        mesh.positions.push_back(Vector3(0, 400, z - 3));
+        mesh.triangles.push_back({base, base + 1, base + 2});
+    }
+    return TopoShape::MakeMesh(mesh);
+}
+
+// Ticks as the shell does, every few milliseconds, until the full picture is
+// in the frame (a generous limit: sanitizer builds draw slowly).
+bool TickUntilStill(View3d& view)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+        view.OnTimer(false);
+        view.Redraw();
+        if (Probe::FrameScale(view) == 1 && !Probe::IsDrawing(view))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWithoutADrag)
+{
+    const TopoShape shape = CoveringTriangles(4000);
+    View3d dragged = GlobalInstance::application.CreateView(0, 100, 100);
+    View3d still = GlobalInstance::application.CreateView(0, 100, 100);
+    for (View3d* view : {&dragged, &still}) {
+        view->OnSize(480, 360);
+        view->ShowCoordinateAxis(true);
+        AddShape(*view, shape, 1, Warm);
+    }
+    ASSERT_TRUE(TickUntilStill(dragged));
+
+    // A drag with a tick after every move: each move gets a picture at once
+    // (a coarse one when the full one would take too long), drawn with the
+    // moved camera.
+    dragged.OnLButtonDown(Left(100, 100));
+    still.OnLButtonDown(Left(100, 100));
+    for (int i = 1; i <= 5; ++i) {
+        const std::uint64_t rendered = dragged.GetRenderer().GetFramesRendered();
+        dragged.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
+        still.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
+        dragged.OnTimer(false);
+        dragged.Redraw();
+        EXPECT_EQ(dragged.GetRenderer().GetFramesRendered(), rendered + 1);
+        EXPECT_GE(Probe::FrameScale(dragged), 1);
+        EXPECT_FALSE(Probe::IsDrawing(dragged));  // nothing full-size while the mouse moves
+        EXPECT_GT(ReadFrame(dragged).Count(IsWarmSurface), 480 * 360 / 2);
+    }
+    dragged.OnButtonUp(At(135, 115));
+    still.OnButtonUp(At(135, 115));
+
+    // At rest, the full picture follows by itself and is exactly the one a
+    // view that never drew the drag shows.
+    ASSERT_TRUE(TickUntilStill(dragged));
+    ASSERT_TRUE(TickUntilStill(still));
+    EXPECT_EQ(ReadFrame(dragged).pixels, ReadFrame(still).pixels);
+
+    // A change while the full picture is being drawn replaces it.
+    dragged.ExecuteCommand("TopView", "");
+    dragged.Redraw();
+    dragged.ExecuteCommand("FrontView", "");
+    still.ExecuteCommand("FrontView", "");
+    ASSERT_TRUE(TickUntilStill(dragged));
+    ASSERT_TRUE(TickUntilStill(still));
+    EXPECT_EQ(ReadFrame(dragged).pixels, ReadFrame(still).pixels);
+    // Destroying a view while it draws ends the drawing with it.
+    dragged.ExecuteCommand("IsoView", "");
+    dragged.Redraw();
+    dragged.OnDestroy();
+    EXPECT_FALSE(Probe::IsDrawing(dragged));
+    still.OnDestroy();
 }
 
 } // namespace

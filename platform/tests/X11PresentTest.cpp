@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 using namespace Tarvo::API;
 using namespace VelmoraTest;
@@ -47,7 +52,25 @@ protected:
             XCloseDisplay(m_Display);
     }
 
-    Window MakeWindow(int width, int height, Visual* visual = nullptr, int depth = 0)
+    // Marks a window as a process's own, as toolkits mark their top-level
+    // windows: its id in _NET_WM_PID and its host in WM_CLIENT_MACHINE.
+    void MarkOwner(Window window, unsigned long pid, const std::string& host)
+    {
+        Atom pidAtom = XInternAtom(m_Display, "_NET_WM_PID", False);
+        XChangeProperty(m_Display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        XChangeProperty(m_Display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host.data()), static_cast<int>(host.size()));
+        XSync(m_Display, False);
+    }
+    static std::string HostName()
+    {
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        return host;
+    }
+
+    Window MakeWindow(int width, int height, Visual* visual = nullptr, int depth = 0, bool mark = true)
     {
         int screen = DefaultScreen(m_Display);
         Window root = RootWindow(m_Display, screen);
@@ -63,6 +86,8 @@ protected:
             window = XCreateSimpleWindow(m_Display, root, 0, 0, width, height, 0, BlackPixel(m_Display, screen),
                                          WhitePixel(m_Display, screen));
         }
+        if (mark)
+            MarkOwner(window, static_cast<unsigned long>(getpid()), HostName());
         XSelectInput(m_Display, window, StructureNotifyMask);
         XMapWindow(m_Display, window);
         XEvent event;
@@ -298,6 +323,90 @@ TEST_F(X11PresentTest, WindowOfAnotherDepthGetsAnImageOfItsOwnVisual)
         ASSERT_EQ(shown.pixels[i] & 0xFFFFFF, frame.pixels[i] & 0xFFFFFF) << i;
     view.OnDestroy();
     XDestroyWindow(m_Display, window);
+}
+
+// Only windows of this process are drawn into: a window id met on a display
+// may be another program's window there.
+TEST_F(X11PresentTest, DrawsOnlyIntoWindowsOfThisProcess)
+{
+    struct Case
+    {
+        const char* what;
+        bool mark;
+        unsigned long pid;  // 0: this process
+        std::string host;   // empty: this host
+        bool child;         // the view's window is a child of the marked one
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"own top-level window", true, 0, "", false, true},
+        {"child of an own top-level window", true, 0, "", true, true},
+        {"another process's window", true, static_cast<unsigned long>(getpid()) + 1, "", false, false},
+        {"child of another process's window", true, static_cast<unsigned long>(getpid()) + 1, "", true, false},
+        {"same process id on another host", true, 0, "elsewhere.example", false, false},
+        {"window that names no process", false, 0, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window top = MakeWindow(160, 120, nullptr, 0, false);
+        if (c.mark)
+            MarkOwner(top, c.pid ? c.pid : static_cast<unsigned long>(getpid()), c.host.empty() ? HostName() : c.host);
+        Window target = top;
+        if (c.child) {
+            target = XCreateSimpleWindow(m_Display, top, 10, 10, 120, 90, 0, 0, WhitePixel(m_Display, DefaultScreen(m_Display)));
+            XMapWindow(m_Display, target);
+            XSync(m_Display, False);
+        }
+        XClearWindow(m_Display, target);
+        XSync(m_Display, False);
+        const int w = c.child ? 120 : 160, h = c.child ? 90 : 120;
+        Frame blank = Grab(target, w, h);
+
+        View3d view = GlobalInstance::application.CreateView(static_cast<long>(target), w, h);
+        view.OnSize(w, h);
+        view.ShowCoordinateAxis(true);
+        view.Redraw();
+        view.RequestDraw(true);
+        EXPECT_EQ(view.GetRenderer().IsPresenting(), c.drawn);
+        EXPECT_EQ(view.GetRenderer().GetFramesPresented() > 0, c.drawn);
+        Frame shown = Grab(target, w, h);
+        if (c.drawn)
+            EXPECT_EQ(shown.pixels, ReadFrame(view).pixels);
+        else
+            EXPECT_EQ(shown.pixels, blank.pixels);  // untouched
+        view.OnDestroy();
+        XDestroyWindow(m_Display, top);
+        XSync(m_Display, False);
+    }
+}
+
+TEST_F(X11PresentTest, WindowMarkedOnlyAfterTheViewIsCreatedIsDrawnOnceItIs)
+{
+    // A toolkit may set its marks only after it handed out the window.
+    Window window = MakeWindow(160, 120, nullptr, 0, false);
+    View3d view = GlobalInstance::application.CreateView(static_cast<long>(window), 160, 120);
+    view.OnSize(160, 120);
+    view.Redraw();
+    EXPECT_FALSE(view.GetRenderer().IsPresenting());
+    MarkOwner(window, static_cast<unsigned long>(getpid()), HostName());
+    view.RequestDraw(true);
+    EXPECT_TRUE(view.GetRenderer().IsPresenting());
+    EXPECT_EQ(Grab(window, 160, 120).pixels, ReadFrame(view).pixels);
+    view.OnDestroy();
+    XDestroyWindow(m_Display, window);
+
+    // Marked as another's later on: never drawn into.
+    window = MakeWindow(160, 120, nullptr, 0, false);
+    view = GlobalInstance::application.CreateView(static_cast<long>(window), 160, 120);
+    view.OnSize(160, 120);
+    MarkOwner(window, static_cast<unsigned long>(getpid()) + 1, HostName());
+    view.RequestDraw(true);
+    view.OnTimer(true);
+    EXPECT_FALSE(view.GetRenderer().IsPresenting());
+    EXPECT_EQ(view.GetRenderer().GetFramesPresented(), 0u);
+    view.OnDestroy();
+    XDestroyWindow(m_Display, window);
+    XSync(m_Display, False);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <KyCommandBuilder.h>
 
+#include "commands/KyIconGuard.h"
 #include "core/KyPlatformText.h"
 #include "core/KyQtCompat.h"
 
@@ -9,12 +10,15 @@
 
 #include <VelmoraAPI/UiToolBar.h>
 
-#include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
+#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace Tarvo {
 namespace QtUi {
@@ -33,31 +37,31 @@ bool IsReadable(const QKeySequence& sequence)
     return !sequence.isEmpty();
 }
 
-// Icon files larger than this, or images with more pixels than this, are not
-// loaded: no toolbar icon needs them, and QIcon decodes the whole image up
-// front, which for a damaged or hostile file costs seconds and gigabytes.
-const qint64 MaxIconFileSize = 16 * 1024 * 1024;
-const qint64 MaxIconPixels = 4096 * 4096;
-
-// The icon named by a command record. Qt resource paths are the library's and
-// the application's own; a file on disk must be a regular file of sane size
-// (a directory, a device or a pipe would block or read for ever) holding an
-// image of sane dimensions. Anything else gives an empty icon.
-QIcon IconFromRecord(const QString& name)
+// The icon named by a record: checked before anything decodes it, and
+// decoded once per window when there is a cache.
+QIcon IconOf(const std::string& name, KyIconCache* icons)
 {
-    if (name.isEmpty())
-        return QIcon();
-    if (!name.startsWith(QLatin1Char(':'))) {
-        const QFileInfo info(name);
-        if (info.exists() && (!info.isFile() || info.size() > MaxIconFileSize))
-            return QIcon();
-        if (info.exists()) {
-            const QSize size = QImageReader(name).size();
-            if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxIconPixels)
-                return QIcon();
-        }
+    const QString icon = FromPlatform(name);
+    return icons ? icons->Icon(icon) : KyIconGuard::Load(icon);
+}
+
+// The action of a command record, with its id and icon already made.
+KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIcon& icon, QObject* parent)
+{
+    KyAction* action = new KyAction(parent, id, QString());
+    action->setText(FromPlatform(command.GetUiName()));
+    action->setToolTip(FromPlatform(command.GetTooltip()));
+    action->setIcon(icon);
+    // toolTip() falls back to the text without mnemonics when the record has none.
+    action->setStatusTip(action->toolTip());
+    const std::string shortcut = command.GetShortCut();
+    if (!shortcut.empty() && shortcut[0] != '\0') {
+        const QKeySequence sequence = QKeySequence::fromString(FromPlatform(shortcut), QKeySequence::PortableText);
+        if (IsReadable(sequence))
+            action->setShortcut(sequence);
     }
-    return QIcon(name);
+    action->setCheckable(command.GetCheckable());
+    return action;
 }
 
 } // namespace
@@ -92,57 +96,100 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     // The process-wide main window, not necessarily the one that holds this builder.
     KyMainWindow* window = KyMainWindow::Instance();
 
+    // The connection of every action is the same: its signal and the window's
+    // slot are looked up once. (Connecting by signature normalises and looks
+    // both up again for each action; that was the largest single cost of a
+    // build.) Without the window or its slot, the connection by signature
+    // reports the problem as before.
+    const int signalIndex = KyAction::staticMetaObject.indexOfSignal("execute(QString,QString)");
+    const int slotIndex = window ? window->metaObject()->indexOfSlot("execute(QString,QString)") : -1;
+    // Menus and toolbars by their names as the platform gives them, for this
+    // walk: most records name a menu already met, and need neither a
+    // conversion of its name nor a search of the maps. The maps stay what
+    // GetOrCreateMenu and GetOrCreateToolBar answer from.
+    std::unordered_map<std::string, QMenu*> menus;
+    std::unordered_map<std::string, QToolBar*> toolBars;
+    auto menuNamed = [&](const std::string& name) {
+        auto found = menus.find(name);
+        if (found != menus.end())
+            return found->second;
+        QMenu* menu = GetOrCreateMenu(FromPlatform(name));
+        menus.emplace(name, menu);
+        return menu;
+    };
+    auto toolBarNamed = [&](const std::string& name) {
+        auto found = toolBars.find(name);
+        if (found != toolBars.end())
+            return found->second;
+        QToolBar* toolBar = GetOrCreateToolBar(FromPlatform(name));
+        toolBars.emplace(name, toolBar);
+        return toolBar;
+    };
+
+    // Every action's icon comes from the window's cache; relative icon names
+    // are taken from the current directory as it is now, read once.
+    KyIconCache* icons = KyIconCache::For(window);
+    const KyIconCache::Walk walk(icons);
+    std::string lastIconName;
+    QIcon lastIcon;
+    bool haveIcon = false;
+
     const int count = m_CommandManager.GetUiCommandCount();
     for (int index = 0; index < count; ++index) {
         const API::UiCommand record = m_CommandManager.GetUiCommand(index);
-        const QString id = FromPlatform(record.GetId());
-        const QString menuName = FromPlatform(record.GetMenuBar());
-        const QString toolBarName = FromPlatform(record.GetToolBar());
+        const std::string rawId = record.GetId();
+        const std::string menuName = record.GetMenuBar();
+        const std::string toolBarName = record.GetToolBar();
 
-        if (id == QLatin1String("-")) {
-            if (!menuName.isEmpty()) {
-                if (QMenu* menu = GetOrCreateMenu(menuName))
+        // Compared as Qt text: the id ends at its first zero byte.
+        if (std::strcmp(rawId.c_str(), "-") == 0) {
+            if (!menuName.empty() && menuName[0] != '\0') {
+                if (QMenu* menu = menuNamed(menuName.c_str()))
                     menu->addSeparator();
             }
-            if (!toolBarName.isEmpty()) {
-                if (QToolBar* toolBar = GetOrCreateToolBar(toolBarName))
+            if (!toolBarName.empty() && toolBarName[0] != '\0') {
+                if (QToolBar* toolBar = toolBarNamed(toolBarName.c_str()))
                     toolBar->addSeparator();
             }
             continue;
         }
 
-        KyAction* action = CreateAction(record, window);
-        QObject::connect(action, SIGNAL(execute(const QString&, const QString&)),
-                         window, SLOT(execute(const QString&, const QString&)));
-        m_Actions[id] = action;
-        if (!menuName.isEmpty()) {
-            if (QMenu* menu = GetOrCreateMenu(menuName))
+        // Records mostly share their icon with the record before.
+        std::string iconName = record.GetIcon();
+        if (!haveIcon || iconName != lastIconName) {
+            lastIcon = IconOf(iconName, icons);
+            lastIconName.swap(iconName);
+            haveIcon = true;
+        }
+        const QString id = FromPlatform(rawId);
+        KyAction* action = MakeAction(record, id, lastIcon, window);
+        if (signalIndex >= 0 && slotIndex >= 0)
+            QMetaObject::connect(action, signalIndex, window, slotIndex, Qt::AutoConnection);
+        else
+            QObject::connect(action, SIGNAL(execute(const QString&, const QString&)),
+                             window, SLOT(execute(const QString&, const QString&)));
+        m_Actions.insert(id, action);
+        if (!menuName.empty() && menuName[0] != '\0') {
+            if (QMenu* menu = menuNamed(menuName.c_str()))
                 menu->addAction(action);
         }
-        if (!toolBarName.isEmpty()) {
-            if (QToolBar* toolBar = GetOrCreateToolBar(toolBarName))
+        if (!toolBarName.empty() && toolBarName[0] != '\0') {
+            if (QToolBar* toolBar = toolBarNamed(toolBarName.c_str()))
                 toolBar->addAction(action);
         }
     }
     return true;
 }
 
+QString KyCommandBuilder::GetLastError() const
+{
+    return FromPlatform(m_CommandManager.GetLastError());
+}
+
 KyAction* KyCommandBuilder::CreateAction(const API::UiCommand& command, QObject* parent)
 {
-    KyAction* action = new KyAction(parent, FromPlatform(command.GetId()), QString());
-    action->setText(FromPlatform(command.GetUiName()));
-    action->setToolTip(FromPlatform(command.GetTooltip()));
-    action->setIcon(IconFromRecord(FromPlatform(command.GetIcon())));
-    // toolTip() falls back to the text without mnemonics when the record has none.
-    action->setStatusTip(action->toolTip());
-    const QString shortcut = FromPlatform(command.GetShortCut());
-    if (!shortcut.isEmpty()) {
-        const QKeySequence sequence = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
-        if (IsReadable(sequence))
-            action->setShortcut(sequence);
-    }
-    action->setCheckable(command.GetCheckable());
-    return action;
+    return MakeAction(command, FromPlatform(command.GetId()), IconOf(command.GetIcon(), KyIconCache::For(parent)),
+                      parent);
 }
 
 QMenu* KyCommandBuilder::GetOrCreateMenu(const QString& name)

@@ -66,11 +66,16 @@ std::string KyEventListener::OnGetInput(const std::string& prompt, int option, i
 {
     // Guarded: the wait runs any command, the window's destruction included.
     QPointer<KyMainWindow> window = KyMainWindow::Instance();
-    // Nobody could ever answer: waiting would block the platform until Qt quits.
-    if (!window || !window->GetOutputPane())
+    // No window at all: nobody could ever be asked.
+    if (!window)
         return std::string();
 
+    // Always the window's own WantInput and GetInput: a derived window may
+    // answer prompts without the library's console. (The base WantInput of a
+    // window without a console ends the wait at once.)
     window->WantInput(FromPlatform(prompt), option, loopId);
+    if (!window)
+        return std::string();
     API::GlobalInstance::application.WaitForEventLoop(loopId);
     if (!window)
         return std::string();

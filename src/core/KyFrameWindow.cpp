@@ -5,7 +5,8 @@
 namespace Tarvo {
 namespace QtUi {
 
-// The one instantiation the library uses; made here so that it is exported.
+// The one instantiation the library uses; made here so that all its members
+// are exported.
 template class KyFrameWindow<QMainWindow>;
 
 } // namespace QtUi

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QUrl>
 
@@ -17,6 +19,32 @@ namespace QtUi {
 const QString KyCommandCatalog::Separator = QStringLiteral("-");
 
 namespace {
+
+// True when the view is, or is about to be, the widget of an MDI sub-window:
+// Qt then acts on a window-context shortcut only while that tab has the focus.
+bool IsInMdiArea(const QWidget* view)
+{
+    for (const QWidget* widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(widget) || qobject_cast<const QMdiArea*>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+// True when another view outside an MDI area shares the view's window, where
+// the same key on both views' copies would be ambiguous.
+bool SharesWindowWithOtherViews(const QWidget* window, const KyWindow3d* view)
+{
+    if (IsInMdiArea(view))
+        return false;
+    for (const KyWindow3d* other : window->findChildren<KyWindow3d*>()) {
+        if (other != view && other->window() == view->window() && !IsInMdiArea(other))
+            return true;
+    }
+    return false;
+}
 
 bool IsPlaced(const QAction* action)
 {
@@ -283,7 +311,11 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
             copy->setShortcut(QKeySequence());
         } else {
             copy->setShortcut(shortcut);
-            copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            // The view toolbar's rule: Qt's default context, so that the key
+            // acts wherever the focus is in the window; only views side by
+            // side outside an MDI area keep theirs to their own view.
+            copy->setShortcutContext(SharesWindowWithOtherViews(m_Window, view) ? Qt::WidgetWithChildrenShortcut
+                                                                               : Qt::WindowShortcut);
             if (!view->actions().contains(copy))
                 view->addAction(copy);
         }

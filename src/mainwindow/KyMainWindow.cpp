@@ -5,7 +5,11 @@
 #include "core/KyPlatformText.h"
 #include "panes/KyOutputDockPane.h"
 
+#include <VelmoraAPI/GlobalInstance.h>
+
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,8 +46,13 @@ void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
     setWindowTitle(title);
     setUnifiedTitleAndToolBarOnMac(true);
 
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + uiFile;
+    // A relative name is taken from the application directory, an absolute one as it stands.
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(uiFile);
+    QString loadError;
     if (!m_CommandBuilder.InitializeCommands(path)) {
+        loadError = m_CommandBuilder.GetLastError();
+        if (loadError.isEmpty())
+            loadError = path + QStringLiteral(":0: the command file could not be loaded");
         // Shown as it stands, untranslated; the window is built all the same.
         QMessageBox::warning(this, QStringLiteral("Critical Error"), QStringLiteral("Failed to load User interface"),
                              QMessageBox::Ok, QMessageBox::NoButton);
@@ -51,6 +60,12 @@ void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
 
     CreateStatusBar();
     CreateDockWindows();
+    // The box says that the file did not load; the console keeps why, where
+    // it can be read and copied after the box is gone.
+    if (!loadError.isEmpty()) {
+        if (KyOutputDockPane* console = GetOutputPane())
+            console->OnDebugWarning(loadError);
+    }
     if (QWidget* central = CreateCentralWidget())
         setCentralWidget(central);
     OnInitilizedUI();
@@ -74,8 +89,17 @@ QToolBar* KyMainWindow::AddToolBar(const QString& name, Qt::Orientation orientat
 
 void KyMainWindow::WantInput(const QString& prompt, int option, long loopId)
 {
-    if (m_OutputPane)
+    if (m_OutputPane) {
         m_OutputPane->WantInput(prompt, option, loopId);
+        return;
+    }
+    // Nobody can answer: the wait that follows ends as soon as it runs, as a
+    // wait without an answer (code 0), and GetInput then gives "". Posted,
+    // since the wait has not begun yet; delivered by the wait's own loop.
+    const int id = static_cast<int>(loopId);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [id] { API::GlobalInstance::application.ExitEventLoop(id, false); },
+        Qt::QueuedConnection);
 }
 
 QString KyMainWindow::GetInput() const

@@ -4,6 +4,7 @@
 
 #include "panes/KyStartPage.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -13,12 +14,32 @@ namespace QtUi {
 
 namespace {
 // Adds the widget as a maximised tab with the given title.
-void AddTab(QMdiArea* area, QWidget* widget, const QString& title)
+QMdiSubWindow* AddTab(QMdiArea* area, QWidget* widget, const QString& title)
 {
     QMdiSubWindow* subWindow = area->addSubWindow(widget, Qt::SubWindow);
     subWindow->setWindowTitle(title);
     subWindow->showMaximized();
+    return subWindow;
 }
+
+// Refuses every request to close the sub-window it watches: its own Close
+// (Ctrl+W and its system menu), the tab's close button and the area's
+// closeActiveSubWindow and closeAllSubWindows all go through a close event.
+// Destroying the window still takes the sub-window with it.
+class KyRefuseClose : public QObject
+{
+public:
+    explicit KyRefuseClose(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 KyMainWindowMDI::KyMainWindowMDI()
@@ -60,7 +81,9 @@ void KyMainWindowMDI::OnInitilizedUI()
     QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
     if (!area)
         return;
-    AddTab(area, new KyStartPage(area), tr("Start"));
+    // The start page has no way back once closed: it stays.
+    QMdiSubWindow* start = AddTab(area, new KyStartPage(area), tr("Start"));
+    start->installEventFilter(new KyRefuseClose(start));
     area->setTabsClosable(false);
 }
 

@@ -7,6 +7,8 @@
 #include "core/KyQtCompat.h"
 
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -43,6 +45,38 @@ bool HasWindowWideShortcut(const QObject* window, const QString& commandId, cons
     return false;
 }
 
+// True when the view is, or is about to be, the widget of an MDI sub-window
+// (a view tab is made in the MDI area before its sub-window). Qt then acts on
+// a shortcut of the window's context only while the focus is in that
+// sub-window, so the copies of several tabs never clash.
+bool IsInMdiArea(const QWidget* view)
+{
+    for (const QWidget* widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(widget) || qobject_cast<const QMdiArea*>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The copies in the toolbars of the window's other views outside an MDI area
+// that carry the command with the same shortcut.
+QList<KyAction*> SameCopiesInOtherViews(const QWidget* window, const KyWindow3d* view, const QString& commandId,
+                                        const QKeySequence& shortcut)
+{
+    QList<KyAction*> result;
+    for (KyWindow3d* other : window->findChildren<KyWindow3d*>()) {
+        if (other == view || other->window() != window || IsInMdiArea(other))
+            continue;
+        for (KyAction* copy : other->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (copy->GetCommandId() == commandId && copy->shortcut() == shortcut)
+                result << copy;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
@@ -66,16 +100,28 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
         toolBar->addAction(action);
 
         // Every view repeats these commands, and the file's menus may hold them
-        // too. A copy's shortcut acts only while the focus is in its own view;
-        // where a menu or toolbar entry of the window carries the same
+        // too. Where a menu or toolbar entry of the window carries the same
         // shortcut, that entry alone keeps it (it reaches the active view).
+        // Otherwise the copy keeps Qt's default context: its shortcut acts
+        // wherever the focus is in the window, the console included. View
+        // tabs need nothing more (Qt asks for the focus in the tab's
+        // sub-window, and hidden tabs do not act); two views side by side in
+        // one window would make the key ambiguous, so there the copies act
+        // only while the focus is in their own view.
         if (action->shortcut().isEmpty())
             continue;
         if (HasWindowWideShortcut(this, id, action->shortcut())) {
             action->setShortcut(QKeySequence());
-        } else {
+            continue;
+        }
+        view->addAction(action);
+        if (IsInMdiArea(view))
+            continue;
+        const QList<KyAction*> others = SameCopiesInOtherViews(this, view, id, action->shortcut());
+        if (!others.isEmpty()) {
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            view->addAction(action);
+            for (KyAction* other : others)
+                other->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         }
     }
 }

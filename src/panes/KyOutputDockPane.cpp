@@ -173,9 +173,20 @@ public:
         return size;
     }
 
+    // The colour asked for a kind; invalid when the console's own is wanted.
+    QColor Preferred(int kind) const { return m_Preferred.value(kind); }
+    void SetPreferred(int kind, const QColor& color)
+    {
+        if (m_Preferred.size() <= kind)
+            m_Preferred.resize(kind + 1);
+        m_Preferred[kind] = color;
+        m_Colors.clear();
+    }
+
     // A colour for the kind with a contrast of at least 4.5:1 against the
-    // background: a light tint on a dark background, a dark one on a light
-    // background, moved towards white or black until it is readable.
+    // background: the colour asked for, or else a light tint on a dark
+    // background and a dark one on a light background; either is moved
+    // towards white or black until it is readable.
     QColor ColorFor(int kind, const QColor& base, const QColor& text) const
     {
         if (kind < KyOutputDockPane::CommandLine || kind > KyOutputDockPane::MessageLine)
@@ -187,13 +198,18 @@ public:
         static const char* const light[] = {"", "#0b4f9c", "#7a4e00", "#1e6b1e", "", "#a12c00", "#555555"};
         QVector<QColor> colors(KyOutputDockPane::MessageLine + 1);
         for (int each = KyOutputDockPane::CommandLine; each <= KyOutputDockPane::MessageLine; ++each) {
-            QColor color = each == KyOutputDockPane::ResultLine ? text
-                                                                : QColor(QLatin1String(darkBase ? dark[each] : light[each]));
+            QColor color = Preferred(each);
+            if (!color.isValid())
+                color = each == KyOutputDockPane::ResultLine ? text : QColor(QLatin1String(darkBase ? dark[each] : light[each]));
+            // Drawn opaque: the contrast is that of the colour itself.
+            color.setAlpha(255);
             const QColor target = darkBase ? QColor(Qt::white) : QColor(Qt::black);
-            for (int step = 0; step < 20 && Contrast(color, base) < 4.6; ++step)
-                color = Mixed(color, target, 0.2);
-            if (Contrast(color, base) < 4.5)
-                color = target;
+            if (Contrast(color, base) < 4.5) {
+                for (int step = 0; step < 20 && Contrast(color, base) < 4.6; ++step)
+                    color = Mixed(color, target, 0.2);
+                if (Contrast(color, base) < 4.5)
+                    color = target;
+            }
             colors[each] = color;
         }
         m_Colors = colors;
@@ -221,6 +237,7 @@ private:
     // QListWidget's model is its own and never replaced.
     const QAbstractItemModel* m_Model;
     mutable QVector<QSize> m_Sizes;
+    QVector<QColor> m_Preferred;
     mutable QVector<QColor> m_Colors;
     mutable QRgb m_ColorBase = 0;
     mutable QRgb m_ColorText = 0;
@@ -244,7 +261,8 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
       m_SelectAllAction(nullptr),
       m_SaveAction(nullptr),
       m_ClearAction(nullptr),
-      m_FocusAction(nullptr)
+      m_FocusAction(nullptr),
+      m_Repolishing(false)
 {
     // The form renames the dock to "Output".
     m_Form->setupUi(this);
@@ -833,6 +851,39 @@ QColor KyOutputDockPane::LineColor(LineKind kind) const
 {
     const QPalette palette = m_Form->listWidget->palette();
     return m_Delegate->ColorFor(kind, palette.color(QPalette::Base), palette.color(QPalette::Text));
+}
+
+QColor KyOutputDockPane::PreferredColor(LineKind kind) const
+{
+    return m_Delegate->Preferred(kind);
+}
+
+void KyOutputDockPane::SetPreferredColor(LineKind kind, const QColor& color)
+{
+    if (kind < CommandLine || kind > MessageLine || m_Delegate->Preferred(kind) == color)
+        return;
+    m_Delegate->SetPreferred(kind, color);
+    m_Form->listWidget->viewport()->update();
+}
+
+void KyOutputDockPane::changeEvent(QEvent* event)
+{
+    // A style sheet sets the colour properties when it polishes the dock, and
+    // a sheet that is replaced or removed leaves them as they were. So on a
+    // new style every colour is unset and the dock is polished once more: the
+    // sheets now in effect set the colours they define, and the others go
+    // back to the console's own.
+    if (event->type() == QEvent::StyleChange && !m_Repolishing) {
+        m_Repolishing = true;
+        for (int kind = CommandLine; kind <= MessageLine; ++kind)
+            SetPreferredColor(static_cast<LineKind>(kind), QColor());
+        if (testAttribute(Qt::WA_WState_Polished)) {
+            style()->unpolish(this);
+            style()->polish(this);
+        }
+        m_Repolishing = false;
+    }
+    QDockWidget::changeEvent(event);
 }
 
 void KyOutputDockPane::FocusInputLine()

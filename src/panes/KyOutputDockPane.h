@@ -45,12 +45,27 @@ class KyMainWindow;
 //
 // Each item carries its kind (LineKindRole) and, when its shown text is
 // shortened, its whole text (FullTextRole); Copy and Save use the whole text.
+//
+// Each kind is drawn in its colour property (commandColor ... messageColor),
+// which a style sheet sets, e.g.
+//   Tarvo--QtUi--KyOutputDockPane { qproperty-warningColor: #ff9e80; }
+// An unset (invalid) colour leaves the kind in the console's own colour for
+// the list's background. Either is moved towards white or black when its
+// contrast against the list's background is below 4.5:1. The properties are
+// taken again from the style sheets whenever the dock's style changes, so a
+// colour a sheet no longer sets goes back to the console's own.
 class KyOutputDockPane : public QDockWidget
 {
     Q_OBJECT
     // How many lines the list keeps; the oldest go first beyond it, and the
     // first item then says how many were removed. 0 or less keeps every line.
     Q_PROPERTY(int maximumLines READ MaximumLines WRITE SetMaximumLines)
+    Q_PROPERTY(QColor commandColor READ CommandColor WRITE SetCommandColor)
+    Q_PROPERTY(QColor promptColor READ PromptColor WRITE SetPromptColor)
+    Q_PROPERTY(QColor answerColor READ AnswerColor WRITE SetAnswerColor)
+    Q_PROPERTY(QColor resultColor READ ResultColor WRITE SetResultColor)
+    Q_PROPERTY(QColor warningColor READ WarningColor WRITE SetWarningColor)
+    Q_PROPERTY(QColor messageColor READ MessageColor WRITE SetMessageColor)
 
 public:
     enum LineKind {
@@ -131,9 +146,26 @@ public:
     bool SaveOutput(const QString& fileName);
     // The colour a line of that kind is drawn in on the list's background.
     QColor LineColor(LineKind kind) const;
+    // The colour asked for a kind (its colour property); invalid when unset.
+    QColor PreferredColor(LineKind kind) const;
+    void SetPreferredColor(LineKind kind, const QColor& color);
+
+    QColor CommandColor() const { return PreferredColor(CommandLine); }
+    void SetCommandColor(const QColor& color) { SetPreferredColor(CommandLine, color); }
+    QColor PromptColor() const { return PreferredColor(PromptLine); }
+    void SetPromptColor(const QColor& color) { SetPreferredColor(PromptLine, color); }
+    QColor AnswerColor() const { return PreferredColor(AnswerLine); }
+    void SetAnswerColor(const QColor& color) { SetPreferredColor(AnswerLine, color); }
+    QColor ResultColor() const { return PreferredColor(ResultLine); }
+    void SetResultColor(const QColor& color) { SetPreferredColor(ResultLine, color); }
+    QColor WarningColor() const { return PreferredColor(WarningLine); }
+    void SetWarningColor(const QColor& color) { SetPreferredColor(WarningLine, color); }
+    QColor MessageColor() const { return PreferredColor(MessageLine); }
+    void SetMessageColor(const QColor& color) { SetPreferredColor(MessageLine, color); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void InputCommand();
@@ -197,6 +229,8 @@ private:
     QAction* m_SaveAction;
     QAction* m_ClearAction;
     QAction* m_FocusAction;
+    // Set while the dock is polished again to take its colours from the style sheets.
+    bool m_Repolishing;
 };
 
 } // namespace QtUi

@@ -2,6 +2,8 @@
 
 #include <KyApp.h>
 
+#include "view/KyViewDisplay.h"
+
 #include <VelmoraAPI/GlobalInstance.h>
 #include <VelmoraAPI/InputEvent.h>
 #include <VelmoraAPI/SceneManager.h>
@@ -84,6 +86,8 @@ KyWindow3d::KyWindow3d(QWidget* parent)
 
     // A view must never meet an uninitialised platform.
     KyApp::Initializ();
+    // The platform opens the display that DISPLAY names: make it Qt's.
+    KyViewDisplay::ShareWithPlatform();
 
     // winId() creates the native window, after the attributes above are set.
     // The true size follows with the first resize event.

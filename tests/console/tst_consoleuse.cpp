@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
 
@@ -101,6 +102,30 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A theme's style sheet, read from the source tree.
+QString ThemeSheet(const QString& theme)
+{
+    QFile sheet(QStringLiteral(VELMORA_SOURCE_DIR "/resources/qss/") + theme + QStringLiteral(".qss"));
+    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+}
+
+// The colour property of each kind of line, by kind.
+const char* const ColorProperties[] = {"",           "commandColor", "promptColor", "answerColor",
+                                       "resultColor", "warningColor", "messageColor"};
+
+// The colour a sheet gives a console colour property; invalid when it gives none.
+QColor SheetColor(const QString& sheet, const char* property)
+{
+    const QRegularExpression declaration(QStringLiteral("qproperty-%1\\s*:\\s*(#[0-9a-fA-F]{6})")
+                                             .arg(QLatin1String(property)));
+    const QRegularExpressionMatch match = declaration.match(sheet);
+    return match.hasMatch() ? QColor(match.captured(1)) : QColor();
+}
+
+const QList<KyOutputDockPane::LineKind> AllKinds{KyOutputDockPane::CommandLine, KyOutputDockPane::PromptLine,
+                                                 KyOutputDockPane::AnswerLine,  KyOutputDockPane::ResultLine,
+                                                 KyOutputDockPane::WarningLine, KyOutputDockPane::MessageLine};
+
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     QFile file(dir.filePath(name));
@@ -149,6 +174,10 @@ private slots:
     void kindsOfLines();
     void colours_data();
     void colours();
+    void coloursFollowTheStyleSheet_data();
+    void coloursFollowTheStyleSheet();
+    void colourSetByAnApplicationSheet_data();
+    void colourSetByAnApplicationSheet();
     void focusShortcut();
     void lineKeysBeatWindowShortcuts_data();
     void lineKeysBeatWindowShortcuts();
@@ -551,14 +580,16 @@ void TestConsoleUse::colours_data()
 }
 
 // Each kind of line has a colour of its own, readable on the background the
-// list really paints (taken from the picture, below the last line).
+// list really paints (taken from the picture, below the last line). A theme
+// defines every kind's colour, and that is the colour drawn.
 void TestConsoleUse::colours()
 {
     QFETCH(QString, theme);
+    QString sheet;
     if (!theme.isEmpty()) {
-        QFile sheet(QStringLiteral(VELMORA_SOURCE_DIR "/resources/qss/") + theme + QStringLiteral(".qss"));
-        QVERIFY(sheet.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        sheet = ThemeSheet(theme);
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
     }
     Console console;
     console.pane->OnDebugWarning(QStringLiteral("warning"));
@@ -573,6 +604,11 @@ void TestConsoleUse::colours()
     QList<QRgb> seen;
     for (KyOutputDockPane::LineKind kind : kinds) {
         const QColor color = console.pane->LineColor(kind);
+        if (!theme.isEmpty()) {
+            const QColor defined = SheetColor(sheet, ColorProperties[kind]);
+            QVERIFY2(defined.isValid(), ColorProperties[kind]);
+            QCOMPARE(color.name(), defined.name());
+        }
         QVERIFY2(Contrast(color, background) >= 4.5,
                  qPrintable(QStringLiteral("kind %1: %2 on %3, contrast %4")
                                 .arg(kind)
@@ -607,6 +643,102 @@ void TestConsoleUse::colours()
     QVERIFY2(*range.first > 0.4 && *range.second - *range.first < 0.15,
              qPrintable(QStringLiteral("text pixel %1, warning colour %2, background %3")
                             .arg(strongest.name(), warning.name(), background.name())));
+}
+
+void TestConsoleUse::coloursFollowTheStyleSheet_data()
+{
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QString>("lastTheme");
+    const QString plain = QStringLiteral("QListView { background-color: rgb(60,60,60); color: white; }");
+    QTest::newRow("dark, then light") << QStringList{"darkgray", "lightgray"} << QStringLiteral("lightgray");
+    QTest::newRow("light, then dark") << QStringList{"lightgray", "darkgray"} << QStringLiteral("darkgray");
+    QTest::newRow("a theme, then none") << QStringList{"darkgray", ""} << QString();
+    QTest::newRow("a theme, then a sheet without colours") << QStringList{"darkgray", plain} << QString();
+}
+
+// The application's style sheet is replaced while the console is shown: the
+// colours are those of the sheet now in effect, and a sheet that sets none
+// leaves the console's own colours (as in a console that never had a theme).
+void TestConsoleUse::coloursFollowTheStyleSheet()
+{
+    QFETCH(QStringList, sheets);
+    QFETCH(QString, lastTheme);
+    Console console;
+    console.pane->OnDebugWarning(QStringLiteral("warning"));
+    for (const QString& step : sheets) {
+        qApp->setStyleSheet(step.endsWith(QLatin1String("gray")) ? ThemeSheet(step) : step);
+        QCoreApplication::processEvents();
+    }
+    const QString sheet = lastTheme.isEmpty() ? QString() : ThemeSheet(lastTheme);
+    const QPalette palette = console.list->palette();
+    QColor ownWarning;
+    if (lastTheme.isEmpty()) {
+        // The console's own colour for this background, from a pane that
+        // was never styled by a theme.
+        Console fresh;
+        fresh.list->setPalette(palette);
+        ownWarning = fresh.pane->LineColor(KyOutputDockPane::WarningLine);
+    }
+    for (KyOutputDockPane::LineKind kind : AllKinds) {
+        const QColor color = console.pane->LineColor(kind);
+        const QColor defined = SheetColor(sheet, ColorProperties[kind]);
+        QCOMPARE(console.pane->PreferredColor(kind).name(), defined.name());
+        QCOMPARE(console.pane->PreferredColor(kind).isValid(), defined.isValid());
+        if (defined.isValid())
+            QCOMPARE(color.name(), defined.name());
+        QVERIFY2(Contrast(color, palette.color(QPalette::Base)) >= 4.5, ColorProperties[kind]);
+    }
+    if (lastTheme.isEmpty())
+        QCOMPARE(console.pane->LineColor(KyOutputDockPane::WarningLine).name(), ownWarning.name());
+    // The list is drawn in the new colours.
+    const QImage picture = console.list->viewport()->grab().toImage();
+    const QRect rect = console.list->visualItemRect(console.list->item(0));
+    const QColor warning = console.pane->LineColor(KyOutputDockPane::WarningLine);
+    bool found = false;
+    for (int x = rect.left(); x <= rect.right() && !found; ++x)
+        for (int y = rect.top(); y <= rect.bottom() && !found; ++y)
+            found = picture.pixelColor(x, y) == warning;
+    QVERIFY2(found, qPrintable(warning.name()));
+}
+
+void TestConsoleUse::colourSetByAnApplicationSheet_data()
+{
+    QTest::addColumn<bool>("onTheDock");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("pushed");
+    QTest::newRow("readable, after the theme") << false << QStringLiteral("#ffc0c0") << false;
+    QTest::newRow("readable, on the dock itself") << true << QStringLiteral("#c0ffff") << false;
+    QTest::newRow("too dark for the list, pushed") << false << QStringLiteral("#802020") << true;
+    QTest::newRow("too dark, on the dock itself") << true << QStringLiteral("#303030") << true;
+}
+
+// An application sets one colour over the dark theme, by the dock's object
+// name after the theme or on the dock's own sheet. A readable colour is drawn
+// as asked; one below 4.5:1 on the list is moved until it is readable.
+void TestConsoleUse::colourSetByAnApplicationSheet()
+{
+    QFETCH(bool, onTheDock);
+    QFETCH(QString, asked);
+    QFETCH(bool, pushed);
+    const QString theme = ThemeSheet(QStringLiteral("darkgray"));
+    const QString rule = QStringLiteral("qproperty-warningColor: %1;").arg(asked);
+    qApp->setStyleSheet(onTheDock ? theme : theme + QStringLiteral("\n#OutputDockWidget { %1 }").arg(rule));
+    Console console;
+    if (onTheDock)
+        console.pane->setStyleSheet(rule);
+    QCoreApplication::processEvents();
+
+    const QColor base = console.list->palette().color(QPalette::Base);
+    QCOMPARE(base, QColor(60, 60, 60));
+    QCOMPARE(console.pane->PreferredColor(KyOutputDockPane::WarningLine).name(), asked);
+    const QColor drawn = console.pane->LineColor(KyOutputDockPane::WarningLine);
+    QCOMPARE(drawn.name() != asked, pushed);
+    QVERIFY2(Contrast(drawn, base) >= 4.5, qPrintable(drawn.name()));
+    if (pushed) // lighter, not some other colour
+        QVERIFY(drawn.lightness() > QColor(asked).lightness());
+    // The other kinds keep the theme's colours.
+    QCOMPARE(console.pane->LineColor(KyOutputDockPane::PromptLine).name(),
+             SheetColor(theme, "promptColor").name());
 }
 
 void TestConsoleUse::focusShortcut()

@@ -326,6 +326,8 @@ void TestPrompt::menuCommandCancelsAPlatformPrompt()
     QCOMPARE(Items(pane->GetForm()->listWidget).last(), QStringLiteral("Sphere added as node 1"));
 }
 
+// The window's WantInput is asked all the same; without a console it ends
+// the wait at once, and the answer is "".
 void TestPrompt::withoutConsoleAnswersAtOnce()
 {
     RecordingWindow window;
@@ -335,8 +337,9 @@ void TestPrompt::withoutConsoleAnswersAtOnce()
     Watchdog watchdog;
     QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string());
     QVERIFY(!watchdog.fired);
-    QVERIFY(!ApplicationCalls().contains(QStringLiteral("WaitForEventLoop")));
-    QVERIFY(window.options.isEmpty());
+    QVERIFY(ApplicationCalls().contains(QStringLiteral("WaitForEventLoop")));
+    QCOMPARE(window.options, QList<int>{0});
+    QCOMPARE(KyEventLoopRegistry::Instance().Count(), 0);
 }
 
 void TestPrompt::withoutMainWindowAnswersAtOnce()

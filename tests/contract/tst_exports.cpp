@@ -14,6 +14,8 @@ private slots:
     void initTestCase();
     void exportedClassesAreExactlyThePublicOnes();
     void mainWindowPointerIsData();
+    void frameWindowInstantiationIsExportedWhole_data();
+    void frameWindowInstantiationIsExportedWhole();
     void internalClassesStayHidden_data();
     void internalClassesStayHidden();
     void noStandardCodeOverShellTypes();
@@ -79,12 +81,46 @@ void TestExports::mainWindowPointerIsData()
     QVERIFY(!m_Symbols.filter(QStringLiteral("vtable for Tarvo::QtUi::KyFrameWindow<QMainWindow>")).isEmpty());
 }
 
+// Every member of the library's KyFrameWindow<QMainWindow>, each variant of
+// constructor and destructor and each thunk, is a dynamic symbol: an
+// application that derives from the main window links against these.
+void TestExports::frameWindowInstantiationIsExportedWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count"); // how many symbols carry that name
+    const QString frame = QStringLiteral("Tarvo::QtUi::KyFrameWindow<QMainWindow>");
+    QTest::newRow("constructors (complete, base)") << frame + QStringLiteral("::KyFrameWindow(QWidget*)") << 2;
+    QTest::newRow("destructors (deleting, complete, base)") << frame + QStringLiteral("::~KyFrameWindow()") << 3;
+    QTest::newRow("GetWidget") << frame + QStringLiteral("::GetWidget()") << 1;
+    QTest::newRow("destructor thunks") << QStringLiteral("non-virtual thunk to ") + frame + QStringLiteral("::~KyFrameWindow()")
+                                       << 4;
+    QTest::newRow("GetWidget thunk") << QStringLiteral("non-virtual thunk to ") + frame + QStringLiteral("::GetWidget()")
+                                     << 1;
+    QTest::newRow("vtable") << QStringLiteral("vtable for ") + frame << 1;
+    QTest::newRow("typeinfo") << QStringLiteral("typeinfo for ") + frame << 1;
+    QTest::newRow("typeinfo name") << QStringLiteral("typeinfo name for ") + frame << 1;
+}
+
+void TestExports::frameWindowInstantiationIsExportedWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    QStringList found;
+    for (const QString& symbol : m_Symbols) {
+        // "<type> <name>"
+        if (symbol.mid(symbol.indexOf(QLatin1Char(' ')) + 1) == name)
+            found << symbol;
+    }
+    QVERIFY2(found.size() == count, qPrintable(QStringLiteral("%1 of %2 exported:\n").arg(found.size()).arg(count)
+                                               + found.join(QLatin1Char('\n'))));
+}
+
 void TestExports::internalClassesStayHidden_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
                              "OutputDockWidget", "Ui", "KyCommandCatalog",
-                             "ShortcutEditor", "ToolBarEditor"})
+                             "ShortcutEditor", "ToolBarEditor", "KyIconGuard", "KyIconCache"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -83,8 +83,9 @@ QKeySequence CopyShortcut(KyWindow3d* view, const QString& id)
             continue;
         if (copy->shortcut().isEmpty())
             return QKeySequence();
-        // A copy's shortcut acts only when it is one of the view's actions.
-        if (!view->actions().contains(copy) || copy->shortcutContext() != Qt::WidgetWithChildrenShortcut)
+        // A copy's shortcut acts only when it is one of the view's actions,
+        // in Qt's default context (a single view, or view tabs).
+        if (!view->actions().contains(copy) || copy->shortcutContext() != Qt::WindowShortcut)
             return Keys("Unreachable");
         return copy->shortcut();
     }

@@ -17,10 +17,13 @@
 
 #include <VelmoraAPI/SceneManager.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +108,8 @@ private slots:
     void startPageFitsASmallWindow_data();
     void startPageFitsASmallWindow();
     void customisationMenusAndRecentFiles();
+    void fileNamedByBytesTheLocaleCannotHold_data();
+    void fileNamedByBytesTheLocaleCannotHold();
 
 private:
     Demo::DemoWindow* m_Window = nullptr;
@@ -629,6 +634,55 @@ void TestDemo::customisationMenusAndRecentFiles()
         QCOMPARE(shown, QString::fromLatin1(id) == QLatin1String("ConfigureShortcuts") ? QStringLiteral("shortcuts")
                                                                                     : QStringLiteral("toolbars"));
     }
+    QSettings().clear();
+}
+
+void TestDemo::fileNamedByBytesTheLocaleCannotHold_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("existing file") << true;
+    QTest::newRow("no such file") << false;
+}
+
+void TestDemo::fileNamedByBytesTheLocaleCannotHold()
+{
+    // Latin-1 bytes under a UTF-8 locale: the reader gets the bytes as they
+    // are, and everything the user sees names the file as Latin-1 reads it.
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/p\xe4rt.stl";
+    if (exists) {
+        QFile sample(QStringLiteral(VELMORA_DEMO_SAMPLE));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray data = sample.readAll();
+        FILE* out = std::fopen(path.c_str(), "wb");
+        QVERIFY(out);
+        std::fwrite(data.constData(), 1, size_t(data.size()), out);
+        std::fclose(out);
+    }
+    const QString shown = dir.path() + QStringLiteral("/p\u00e4rt.stl");
+
+    QTemporaryDir settingsDir;
+    QVERIFY(settingsDir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+    m_Window->EnableCustomisation(false);
+
+    QCOMPARE(m_Window->OpenStlFile(shown, path), exists);
+    const QString message = LastConsoleLine(*m_Window);
+    if (exists) {
+        QVERIFY2(message.startsWith(QStringLiteral("Opened p\u00e4rt.stl: ")), qPrintable(message));
+        QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QStringLiteral("p\u00e4rt.stl"));
+        QCOMPARE(SceneSize(ActiveView(*m_Window)), 1);
+    } else {
+        QCOMPARE(message, QStringLiteral("Cannot open ") + QDir::toNativeSeparators(shown)
+                              + QStringLiteral(": cannot open the file: No such file or directory"));
+    }
+    // The shown name would not open the file again: it is not kept.
+    QCOMPARE(m_Window->GetRecentFiles()->GetFiles(), QStringList());
     QSettings().clear();
 }
 

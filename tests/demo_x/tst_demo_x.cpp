@@ -102,6 +102,7 @@ private slots:
     void windowFitsTheScreenAtScale2();
     void offscreenViewsAreNotDrawn();
     void commandFileThatDoesNotLoadEndsTheRun();
+    void undecodableFileName_data();
     void undecodableFileName();
 };
 
@@ -213,15 +214,24 @@ void TestDemoScreenshot::commandFileThatDoesNotLoadEndsTheRun()
     }
 }
 
+void TestDemoScreenshot::undecodableFileName_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("existing file opens") << true;
+    QTest::newRow("no such file") << false;
+}
+
 void TestDemoScreenshot::undecodableFileName()
 {
-    // A file whose name is Latin-1 bytes, under a UTF-8 locale: the name
-    // cannot be held in the locale's encoding, and the demo says that rather
-    // than "No such file or directory".
+    // A file whose name is Latin-1 bytes, under a UTF-8 locale: no QString
+    // holds the name, but the demo hands the argument's bytes to the reader
+    // as they are, so the file opens into a view tab that shows the part. A
+    // name of that kind that names no file opens nothing.
+    QFETCH(bool, exists);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.stl";
-    {
+    if (exists) {
         QFile sample(QStringLiteral(VELMORA_DEMO_SAMPLE));
         QVERIFY(sample.open(QIODevice::ReadOnly));
         FILE* out = std::fopen(name.constData(), "wb");
@@ -234,17 +244,37 @@ void TestDemoScreenshot::undecodableFileName()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     demo.setProcessEnvironment(environment);
-    // The raw bytes reach the program through a shell, which passes them as they are.
+    // The raw bytes reach the program through a shell, which passes them as
+    // they are; the name is given relative to the demo's current folder.
+    const QString picture = dir.filePath(QStringLiteral("shot.png"));
+    demo.setWorkingDirectory(dir.path());
     demo.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                           QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$(printf '%s/caf\\351.stl' \"$2\")\""),
-                                           QStringLiteral(VELMORA_DEMO_EXE), dir.filePath(QStringLiteral("shot.png")), dir.path()});
+                                           QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$(printf 'caf\\351.stl')\""),
+                                           QStringLiteral(VELMORA_DEMO_EXE), picture});
     QVERIFY(demo.waitForStarted());
     demo.closeWriteChannel();
     QVERIFY(demo.waitForFinished(90000));
-    const QString output = QString::fromUtf8(demo.readAllStandardError());
-    QVERIFY2(!output.contains(QStringLiteral("No such file")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("not valid in the system's file name encoding")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("caf\u00e9.stl")), qPrintable(output));
+    const QString output = QString::fromUtf8(demo.readAllStandardOutput() + demo.readAllStandardError());
+    QVERIFY2(demo.exitCode() == 0, qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("file name encoding")), qPrintable(output));
+    int views = 0;
+    QRect view;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        if (f.size() == 5 && f[0] == QLatin1String("view")) {
+            ++views;
+            view = QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+        }
+    }
+    if (!exists) {
+        QCOMPARE(views, 0);
+        return;
+    }
+    QCOMPARE(views, 1);
+    const QImage image = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    const double detail = ShareOfDetail(image, view);
+    QVERIFY2(detail > 0.08, qPrintable(QStringLiteral("only %1 of the view differs from its background").arg(detail)));
 }
 
 QTEST_GUILESS_MAIN(TestDemoScreenshot)

@@ -1,18 +1,25 @@
 // The guide's code snippets, each taken verbatim from docs/guide.md at
 // configure time and included here where an application would have it: the
 // viewer window of sections 3 and 5, the builder overrides of the demo's
-// window (sections 4, 6 and 9), and the statements of sections 5 to 9 inside
-// functions. Compiling this file builds every snippet; the tests run them.
+// window (sections 4, 6 and 9), the statements of sections 5 to 9 inside
+// functions, and the customised viewer of section 10 (its start, its
+// editors' commands, its recent files). Compiling this file builds every
+// snippet; the tests run them.
 
 #include <KyAction.h>
+#include <KyApp.h>
 #include <KyMainWindow.h>
 #include <KyMainWindowMDI.h>
+#include <KyRecentFiles.h>
+#include <KyShortcutEditor.h>
 #include <KyTestManagerPane.h>
+#include <KyToolBarEditor.h>
 #include <KyWindow3d.h>
 
 #include <VelmoraAPI/EntitySceneNode.h>
 #include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/SceneManager.h>
+#include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/TestCaseManager.h>
 #include <VelmoraAPI/TopoShape.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
@@ -20,20 +27,31 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequenceEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyMainWindowMDI;
@@ -60,6 +78,61 @@ public:
 #include "add-toolbar.cpp"
 #include "dock-windows.cpp"
 #include "add-menu.cpp"
+
+// Section 10: a viewer whose users make the window their own. It is a viewer
+// of its own (the one of section 3 has its ExecuteCommand already), with the
+// editors' commands, and an opening function that the recent files call back.
+namespace Customised {
+
+class ViewerWindow : public KyMainWindowMDI
+{
+    Q_OBJECT
+
+public:
+    bool ExecuteCommand(const QString& commandId, const QString& params) override;
+    // Gives the File menu its "Open Recent" menu.
+    void AddRecentFiles();
+
+    Tarvo::QtUi::KyRecentFiles* m_RecentFiles = nullptr;
+    QStringList m_Opened;  // the files OpenFile opened, in order
+
+public slots:
+    // Reads the STL file into the current view, or a new one.
+    void OpenFile(const QString& fileName);
+};
+
+#include "configure-editors.cpp"
+
+void ViewerWindow::AddRecentFiles()
+{
+    QMenu* fileMenu = m_CommandBuilder.GetOrCreateMenu(QStringLiteral("&File"));
+#include "recent-files-menu.inc"
+}
+
+void ViewerWindow::OpenFile(const QString& fileName)
+{
+    std::string error;
+    const Tarvo::API::TopoShape shape =
+        Tarvo::API::StlReader::ReadFile(Tarvo::QtUi::KyApp::ToString(fileName), error);
+    if (shape.IsNull()) {
+        OnDebugWarning(error);
+        return;
+    }
+    Tarvo::QtUi::KyWindow3d* view = GetActiveView();
+    if (!view)
+        view = AddViewTab(QFileInfo(fileName).fileName());
+    view->ShowGeometry(shape, m_Opened.size() + 1, 0.0f);
+    m_Opened << fileName;
+#include "recent-files-add.inc"
+}
+
+// The start of the window: the command file, then the user's changes.
+void Start(ViewerWindow& window)
+{
+#include "start-customised.inc"
+}
+
+} // namespace Customised
 
 namespace {
 
@@ -121,6 +194,138 @@ void AnswerFileDialog(const QString& fileName)
     });
 }
 
+// Once a modal dialog shows, runs work on it (work returns what went wrong,
+// or nothing, and closes the dialog as a user would); a dialog that work left
+// open is cancelled, so that the test goes on whatever happened.
+void OnModalDialog(QString* problem, const std::function<QString(QDialog*)>& work, int triesLeft = 250)
+{
+    QTimer::singleShot(20, qApp, [problem, work, triesLeft] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0)
+                OnModalDialog(problem, work, triesLeft - 1);
+            else
+                *problem = QStringLiteral("no dialog showed");
+            return;
+        }
+        *problem = work(dialog);
+        if (dialog->isVisible()) {
+            if (problem->isEmpty())
+                *problem = QStringLiteral("the dialog stayed open");
+            dialog->reject();
+        }
+    });
+}
+
+QPushButton* OkButton(QDialog* dialog)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    return box ? box->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+const QKeySequence RecordedKeys(QStringLiteral("Ctrl+Shift+N"));
+
+// In the shortcut editor: select "New", press the new keys, OK.
+QString RecordShortcutForNew(QDialog* dialog)
+{
+    auto* editor = qobject_cast<Tarvo::QtUi::KyShortcutEditor*>(dialog);
+    if (!editor)
+        return QStringLiteral("the dialog is not the shortcut editor");
+    auto* tree = editor->findChild<QTreeWidget*>(QStringLiteral("commandTree"));
+    auto* edit = editor->findChild<QKeySequenceEdit*>(QStringLiteral("sequenceEdit"));
+    QPushButton* ok = OkButton(editor);
+    if (!tree || !edit || !ok)
+        return QStringLiteral("the shortcut editor has no command list, key field or OK");
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(1) == QLatin1String("New"))
+            row = tree->topLevelItem(i);
+    if (!row)
+        return QStringLiteral("the shortcut editor does not list the window's command New");
+    tree->setCurrentItem(row);
+    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    // The field reports the keys once it has waited for more.
+    QElapsedTimer clock;
+    clock.start();
+    while (editor->GetPendingShortcut(QStringLiteral("New")) != RecordedKeys && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    if (editor->GetPendingShortcut(QStringLiteral("New")) != RecordedKeys)
+        return QStringLiteral("the pressed keys did not become New's shortcut");
+    if (!ok->isEnabled())
+        return QStringLiteral("OK is disabled");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return QString();
+}
+
+// In the toolbar editor: select the toolbar "Main", add the command Open to
+// it, OK.
+QString AddOpenToTheMainToolBar(QDialog* dialog)
+{
+    auto* editor = qobject_cast<Tarvo::QtUi::KyToolBarEditor*>(dialog);
+    if (!editor)
+        return QStringLiteral("the dialog is not the toolbar editor");
+    auto* toolBars = editor->findChild<QListWidget*>(QStringLiteral("toolBarList"));
+    auto* commands = editor->findChild<QListWidget*>(QStringLiteral("commandList"));
+    auto* add = editor->findChild<QPushButton*>(QStringLiteral("addButton"));
+    QPushButton* ok = OkButton(editor);
+    if (!toolBars || !commands || !add || !ok)
+        return QStringLiteral("the toolbar editor has no toolbar list, command list, Add or OK");
+    const QList<QListWidgetItem*> main = toolBars->findItems(QStringLiteral("Main"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> open = commands->findItems(QStringLiteral("Open…"), Qt::MatchExactly);
+    if (main.size() != 1 || open.size() != 1)
+        return QStringLiteral("the toolbar editor does not list the toolbar Main and the command Open once each");
+    toolBars->setCurrentItem(main.first());
+    commands->setCurrentItem(open.first());
+    QTest::mouseClick(add, Qt::LeftButton);
+    if (editor->GetPendingEntries(QStringLiteral("Main")) != QStringList({"New", "Open"}))
+        return QStringLiteral("Add gave Main the entries ") + editor->GetPendingEntries(QStringLiteral("Main")).join(',');
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return QString();
+}
+
+// The shortcut of the window's own action for the command.
+QKeySequence WindowShortcut(const QMainWindow& window, const QString& id)
+{
+    for (auto* action : window.findChildren<Tarvo::QtUi::KyAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (action->GetCommandId() == id)
+            return action->shortcut();
+    return QKeySequence(QStringLiteral("Missing"));
+}
+
+QStringList ToolBarEntries(const QMainWindow& window, const QString& name)
+{
+    auto* toolBar = window.findChild<QToolBar*>(name);
+    if (!toolBar)
+        return {QStringLiteral("no toolbar ") + name};
+    QStringList entries;
+    for (QAction* action : toolBar->actions()) {
+        auto* command = qobject_cast<Tarvo::QtUi::KyAction*>(action);
+        entries << (command ? command->GetCommandId() : action->text());
+    }
+    return entries;
+}
+
+QMenu* SubMenu(QMenuBar* bar, const QString& menu, const QString& title)
+{
+    for (QAction* top : bar->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* entry : top->menu()->actions())
+                if (entry->menu() && entry->menu()->title() == title)
+                    return entry->menu();
+    return nullptr;
+}
+
+// The paths the recent files menu offers, after it was opened.
+QStringList OfferedFiles(QMenu* menu)
+{
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QStringList files;
+    for (QAction* entry : menu->actions())
+        if (!entry->data().toString().isEmpty())
+            files << entry->data().toString();
+    return files;
+}
+
 } // namespace
 
 class TestGuideSnippets : public QObject
@@ -136,6 +341,11 @@ private slots:
     void demoWindowBuilders();
     void registeredCaseIsListed();
     void translationAndScaledIcons();
+    void customisedWindowAcrossTwoStarts();
+    void recentFilesMenu();
+
+private:
+    QTemporaryDir m_Settings;
 };
 
 void TestGuideSnippets::initTestCase()
@@ -143,11 +353,19 @@ void TestGuideSnippets::initTestCase()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     KyMainWindow::InitializeApplication(QStringLiteral("snippets.cfg"));
     RegisterBox();
+    // Every QSettings of this program lives in a folder of its own.
+    QVERIFY(m_Settings.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("guide-snippets"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Settings.path());
 }
 
 void TestGuideSnippets::cleanup()
 {
     qApp->setStyleSheet(QString());
+    QSettings().clear();
 }
 
 void TestGuideSnippets::openHandlerTitlesTheTabAfterTheFile()
@@ -252,6 +470,91 @@ void TestGuideSnippets::translationAndScaledIcons()
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
 #endif
+}
+
+void TestGuideSnippets::customisedWindowAcrossTwoStarts()
+{
+    {
+        // The first start: the command file's window at the size for a first start.
+        Customised::ViewerWindow window;
+        Customised::Start(window);
+        QCOMPARE(window.size(), QSize(1200, 800));
+        QCOMPARE(WindowShortcut(window, QStringLiteral("New")), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(ToolBarEntries(window, QStringLiteral("Main")), QStringList({"New"}));
+
+        // The user changes a shortcut and a toolbar through the two editors,
+        // which the commands open, and makes the window smaller.
+        KyMainWindow& base = window;
+        QString problem;
+        OnModalDialog(&problem, RecordShortcutForNew);
+        QVERIFY(base.ExecuteCommand(QStringLiteral("ConfigureShortcuts"), QString()));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(WindowShortcut(window, QStringLiteral("New")), RecordedKeys);
+
+        OnModalDialog(&problem, AddOpenToTheMainToolBar);
+        QVERIFY(base.ExecuteCommand(QStringLiteral("ConfigureToolbars"), QString()));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(ToolBarEntries(window, QStringLiteral("Main")), QStringList({"New", "Open"}));
+
+        // An editor closed with Cancel changes nothing.
+        OnModalDialog(&problem, [](QDialog* dialog) {
+            dialog->reject();
+            return QString();
+        });
+        QVERIFY(base.ExecuteCommand(QStringLiteral("ConfigureShortcuts"), QString()));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(WindowShortcut(window, QStringLiteral("New")), RecordedKeys);
+
+        // Commands of the file and the view still reach the base.
+        QVERIFY(base.ExecuteCommand(QStringLiteral("New"), QString()));
+        QVERIFY(base.GetActiveView());
+
+        window.resize(900, 600);
+        window.close();
+    }
+    {
+        // The next start: the window as the user left it, over the resize
+        // for a first start.
+        Customised::ViewerWindow window;
+        Customised::Start(window);
+        QCOMPARE(window.size(), QSize(900, 600));
+        QCOMPARE(WindowShortcut(window, QStringLiteral("New")), RecordedKeys);
+        QCOMPARE(ToolBarEntries(window, QStringLiteral("Main")), QStringList({"New", "Open"}));
+    }
+}
+
+void TestGuideSnippets::recentFilesMenu()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(QStringLiteral("first.stl"));
+    const QString second = folder.filePath(QStringLiteral("second.stl"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_SAMPLE_STL), first));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORA_SAMPLE_STL), second));
+
+    Customised::ViewerWindow window;
+    window.InitializeWindow(QStringLiteral("Viewer"), CommandFile());
+    window.AddRecentFiles();
+    QMenu* recent = SubMenu(window.menuBar(), QStringLiteral("&File"), QStringLiteral("Open &Recent"));
+    QVERIFY(recent);
+    QVERIFY(OfferedFiles(recent).isEmpty());
+
+    // Each file that opens is listed, most recent first.
+    window.OpenFile(first);
+    window.OpenFile(second);
+    QCOMPARE(window.m_Opened, QStringList({first, second}));
+    QCOMPARE(OfferedFiles(recent), QStringList({second, first}));
+
+    // A file that is gone leaves the list when the menu opens.
+    QVERIFY(QFile::remove(second));
+    QCOMPARE(OfferedFiles(recent), QStringList({first}));
+    QCOMPARE(window.m_RecentFiles->GetFiles(), QStringList({first}));
+
+    // Choosing an entry calls the opening code back with its path.
+    window.m_Opened.clear();
+    recent->actions().first()->trigger();
+    QCOMPARE(window.m_Opened, QStringList({first}));
+    QCOMPARE(window.m_RecentFiles->GetFiles(), QStringList({first}));
 }
 
 QTEST_MAIN(TestGuideSnippets)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "support/LocalEncoding.h"
 
+#include <VelmoraAPI/GlobalInstance.h>
 #include <VelmoraAPI/Probe.h>
 
 #include <QDockWidget>
@@ -166,6 +167,8 @@ private slots:
     void loopsThroughTheListener_data();
     void loopsThroughTheListener();
     void promptGoesToTheProcessWideWindow();
+    void promptAsksTheWindowsOwnInput_data();
+    void promptAsksTheWindowsOwnInput();
     void openCancelled();
     void openChosenComesBackLocal8Bit_data();
     void openChosenComesBackLocal8Bit();
@@ -277,6 +280,77 @@ void TestEventListener::promptGoesToTheProcessWideWindow()
     QCOMPARE(newer.answersCollected, 1);
     QVERIFY(older.options.isEmpty());
     QCOMPARE(older.answersCollected, 0);
+}
+
+namespace {
+// A window without the library's console that answers prompts itself: its
+// WantInput ends the wait (as its own input widget would), its GetInput
+// gives the answer.
+class OwnInputWindow : public TestSupport::RecordingWindow
+{
+public:
+    bool answers = true;
+    mutable int wanted = 0;
+    mutable int collected = 0;
+    QString prompt;
+
+    void WantInput(const QString& text, int option, long loopId) override
+    {
+        ++wanted;
+        prompt = text;
+        if (!answers) {
+            RecordingWindow::WantInput(text, option, loopId);
+            return;
+        }
+        options << option;
+        const int id = static_cast<int>(loopId);
+        QTimer::singleShot(0, [id] { Tarvo::API::GlobalInstance::application.ExitEventLoop(id, true); });
+    }
+    QString GetInput() const override
+    {
+        ++collected;
+        return answers ? QStringLiteral("42") : RecordingWindow::GetInput();
+    }
+};
+} // namespace
+
+// The prompt road always goes through the window's own WantInput and
+// GetInput, with or without the library's console; a window without a
+// console that leaves them as they are answers "" at once.
+void TestEventListener::promptAsksTheWindowsOwnInput_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("derived window answers") << true << QStringLiteral("42");
+    QTest::newRow("base input, no console") << false << QString();
+}
+
+void TestEventListener::promptAsksTheWindowsOwnInput()
+{
+    QFETCH(bool, answers);
+    QFETCH(QString, expected);
+    OwnInputWindow window;
+    window.withConsole = false;
+    window.answers = answers;
+    window.InitializeWindow(QStringLiteral("T"), TestSupport::FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QVERIFY(!window.GetOutputPane());
+    const int loopId = 4711;
+    bool fired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        fired = true;
+        Tarvo::API::GlobalInstance::application.ExitEventLoop(loopId, false);
+    });
+    watchdog.start(10000);
+    const std::string answer = Tarvo::API::Probe::TriggerGetInput("Width?", 3, loopId);
+    QVERIFY(!fired);
+    QCOMPARE(QString::fromStdString(answer), expected);
+    QCOMPARE(window.wanted, 1);
+    QCOMPARE(window.prompt, QStringLiteral("Width?"));
+    QCOMPARE(window.collected, 1);
+    if (answers)
+        QCOMPARE(window.options, QList<int>{3});
 }
 
 void TestEventListener::openCancelled()

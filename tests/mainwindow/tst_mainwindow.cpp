@@ -15,9 +15,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Tarvo::API::Probe;
 using Tarvo::API::Vector3;
@@ -111,6 +114,10 @@ private slots:
     void initializeWindowBuildsTheFrame();
     void windowMenuJoinsTheFilesMenu();
     void missingCommandFileWarnsOnce();
+    void commandFilePath_data();
+    void commandFilePath();
+    void loadFailureReasonInConsole_data();
+    void loadFailureReasonInConsole();
     void translatedAndFixedTexts();
     void positionLabel_data();
     void positionLabel();
@@ -239,6 +246,85 @@ void TestMainWindow::missingCommandFileWarnsOnce()
     QVERIFY(window.GetPositionLabel());
     QVERIFY(window.GetOutputPane());
     QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
+}
+
+// A relative name is taken from the application directory; an absolute path
+// is used as it stands, not put under the application directory.
+void TestMainWindow::commandFilePath_data()
+{
+    QTest::addColumn<QString>("uiFile");
+    QTest::newRow("relative to the application directory") << FixtureUiFile(QStringLiteral("commands/frame.xml"));
+    QTest::newRow("absolute") << TestSupport::FixturePath(QStringLiteral("commands/frame.xml"));
+    QTest::newRow("absolute, not clean")
+        << QStringLiteral(VELMORA_FIXTURES_DIR "/commands/../commands//frame.xml");
+}
+
+void TestMainWindow::commandFilePath()
+{
+    QFETCH(QString, uiFile);
+    MessageBoxCatcher catcher;
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), uiFile);
+    QVERIFY(catcher.boxes.isEmpty());
+    QVERIFY(MenuTitles(window).size() > 1);
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 0);
+}
+
+// The warning box says that the file did not load; the console then keeps
+// the platform's reason, "file:line: reason", as its one line.
+void TestMainWindow::loadFailureReasonInConsole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("line");
+    QTest::newRow("no such file") << "missing" << 0;
+    QTest::newRow("broken on line 3") << "broken" << 3;
+    // Never opened by the shell: the load is refused at once, nothing blocks.
+    QTest::newRow("named pipe") << "fifo" << 0;
+    QTest::newRow("directory") << "directory" << 0;
+    QTest::newRow("device") << "device" << 0;
+}
+
+void TestMainWindow::loadFailureReasonInConsole()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("ui.xml"));
+    if (kind == QLatin1String("broken")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<UiCommands>\n  <Command Id=\"A\"/>\n  <Command Id=\n");
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("directory")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    }
+
+    MessageBoxCatcher catcher;
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), path);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("Failed to load User interface"));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("listWidget"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 1);
+    const QString item = list->item(0)->text();
+    const QString prefix = path + QStringLiteral(":%1: ").arg(line);
+    QVERIFY2(item.startsWith(prefix) && item.size() > prefix.size(), qPrintable(item));
+    if (kind == QLatin1String("fifo") || kind == QLatin1String("directory") || kind == QLatin1String("device"))
+        QVERIFY2(item.contains(QLatin1String("not a regular file")), qPrintable(item));
+
+    // A window without the console is built all the same.
+    TestSupport::RecordingWindow bare;
+    bare.withConsole = false;
+    bare.InitializeWindow(QStringLiteral("T"), path);
+    QVERIFY(!bare.GetOutputPane());
+    QCOMPARE(catcher.boxes.size(), 2);
 }
 
 // The window menu and the console go through translation in their own

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -85,6 +86,7 @@ private slots:
     void shortcutWithTheCommandInAMenu();
     void shortcutWithTwoViews();
     void shortcutWithTwoViewsAndAMenu();
+    void shortcutFromTheConsole();
 };
 
 void TestViewToolBar::init()
@@ -273,6 +275,33 @@ void TestViewToolBar::shortcutWithTwoViewsAndAMenu()
     QTest::keyClick(second, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(ViewCommands(second->GetView()), QStringList{QStringLiteral("IsoView|")});
     QCOMPARE(window.commands.size(), 1);
+}
+
+// The single view's copies act wherever the focus is in the window: with the
+// focus in the console, IsoView (Ctrl+I, in no menu) reaches the view.
+void TestViewToolBar::shortcutFromTheConsole()
+{
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/view-in-menu.xml")));
+    KyWindow3d* view = window.GetActiveView();
+    QAction* iso = ViewToolBar(view)->actions().value(1);
+    QVERIFY(iso);
+    QCOMPARE(iso->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QCOMPARE(iso->shortcutContext(), Qt::WindowShortcut);
+    ShowActive(window);
+    auto* console = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(console);
+    Focus(console);
+    Probe::ClearJournal();
+
+    QTest::keyClick(console, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(ViewCommands(view->GetView()), QStringList{QStringLiteral("IsoView|")});
+    QVERIFY(window.commands.isEmpty());
+    QVERIFY(console->text().isEmpty());
+    // The menu's TopView still goes through the window, once.
+    QTest::keyClick(console, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(window.commands, QStringList{QStringLiteral("TopView|")});
+    QCOMPARE(ViewCommands(view->GetView()), (QStringList{QStringLiteral("IsoView|"), QStringLiteral("TopView|")}));
 }
 
 QTEST_MAIN(TestViewToolBar)

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -102,9 +105,12 @@ private slots:
     void viewToolBarActsOnItsOwnView();
     void commandsGoToCurrentTab();
     void closabilityFollowsActiveTab();
+    void startPageIsNeverClosed_data();
+    void startPageIsNeverClosed();
     void nullActivationChangesNothing();
     void startPageOpensFromItsButton();
     void withoutMdiArea();
+    void viewShortcutReachesOnlyTheCurrentTab();
 };
 
 void TestMdi::initTestCase()
@@ -306,16 +312,80 @@ void TestMdi::closabilityFollowsActiveTab()
     f.Activate(1);
     QVERIFY(f.area->tabsClosable());
 
-    // While a view tab is active the start page can be closed too; it is gone for good.
+    // While a view tab is active the tabs show close buttons; the start page
+    // still stays when asked to close (see startPageIsNeverClosed).
     QMdiSubWindow* start = f.area->subWindowList().value(0);
     QPointer<QMdiSubWindow> guard(start);
-    start->close();
-    QTRY_VERIFY(guard.isNull() || !f.area->subWindowList().contains(start));
-    QCOMPARE(f.area->subWindowList().size(), 1);
-    QVERIFY(f.Base().ExecuteCommand(QStringLiteral("New"), QString()));
+    QVERIFY(!start->close());
+    QCoreApplication::processEvents();
+    QVERIFY(guard);
     QCOMPARE(f.area->subWindowList().size(), 2);
-    for (QMdiSubWindow* tab : f.area->subWindowList())
-        QVERIFY(!dynamic_cast<KyStartPage*>(tab->widget()));
+}
+
+void TestMdi::startPageIsNeverClosed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("its own Close (Ctrl+W)") << "shortcut";
+    QTest::newRow("its system menu") << "system menu";
+    QTest::newRow("the tab's close button") << "tab";
+    QTest::newRow("closeActiveSubWindow") << "active";
+    QTest::newRow("closeAllSubWindows") << "all";
+}
+
+// Every way of closing a tab leaves the start page; view tabs close as before.
+void TestMdi::startPageIsNeverClosed()
+{
+    QFETCH(QString, path);
+    MdiFixture f;
+    f.window.activateWindow();
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    KyWindow3d* view = f.window.AddViewTab(QStringLiteral("view"));
+    QPointer<QMdiSubWindow> start = f.area->subWindowList().value(0);
+    QPointer<QMdiSubWindow> viewTab = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    QVERIFY(start && viewTab);
+
+    // Asks the tab to close the way the row says.
+    auto closeTab = [&](QMdiSubWindow* tab) {
+        f.area->setActiveSubWindow(tab);
+        QCOMPARE(f.area->activeSubWindow(), tab);
+        if (path == QLatin1String("shortcut")) {
+            tab->widget()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        } else if (path == QLatin1String("system menu")) {
+            QAction* close = nullptr;
+            for (QAction* action : tab->systemMenu()->actions())
+                if (action->shortcut() == QKeySequence(QKeySequence::Close))
+                    close = action;
+            QVERIFY(close);
+            close->trigger();
+        } else if (path == QLatin1String("tab")) {
+            auto* bar = f.area->findChild<QTabBar*>();
+            QVERIFY(bar);
+            const int index = f.area->subWindowList().indexOf(tab);
+            f.area->setTabsClosable(true);
+            emit bar->tabCloseRequested(index);
+        } else if (path == QLatin1String("active")) {
+            f.area->closeActiveSubWindow();
+        } else {
+            f.area->closeAllSubWindows();
+        }
+        QCoreApplication::processEvents();
+    };
+
+    closeTab(start);
+    QVERIFY(start);
+    QVERIFY(f.area->subWindowList().contains(start));
+    QVERIFY(start->isVisible());
+    if (path == QLatin1String("all")) {
+        // The view tab went with the same request.
+        QTRY_VERIFY(!viewTab || !f.area->subWindowList().contains(viewTab));
+    } else {
+        QVERIFY(viewTab);
+        closeTab(viewTab);
+        QTRY_VERIFY(!viewTab || !f.area->subWindowList().contains(viewTab));
+    }
+    QCOMPARE(f.area->subWindowList(), QList<QMdiSubWindow*>{start});
 }
 
 void TestMdi::nullActivationChangesNothing()
@@ -375,6 +445,38 @@ void TestMdi::withoutMdiArea()
     QMdiSubWindow* sub = other.addSubWindow(new QLabel(QStringLiteral("other")));
     QVERIFY(QMetaObject::invokeMethod(&window, "OnSubWindowActivated", Qt::DirectConnection, Q_ARG(QMdiSubWindow*, sub)));
     QVERIFY(qobject_cast<QLabel*>(window.centralWidget()));
+}
+
+// Two view tabs carry IsoView (Ctrl+I, in no menu) in their toolbars: the
+// key reaches the current tab's view only.
+void TestMdi::viewShortcutReachesOnlyTheCurrentTab()
+{
+    KyMainWindowMDI window;
+    window.InitializeWindow(QStringLiteral("MDI"),
+                            QDir(QCoreApplication::applicationDirPath())
+                                .relativeFilePath(QStringLiteral(VELMORA_FIXTURES_DIR "/commands/view-in-menu.xml")));
+    KyWindow3d* first = window.AddViewTab(QStringLiteral("one"));
+    KyWindow3d* second = window.AddViewTab(QStringLiteral("two"));
+    QVERIFY(first && second);
+    QCOMPARE(ToolBarAction(first, QStringLiteral("IsoView"))->shortcutContext(), Qt::WindowShortcut);
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+
+    for (KyWindow3d* current : {second, first}) {
+        KyWindow3d* other = current == first ? second : first;
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(current->parentWidget()));
+        current->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(current));
+        Probe::ClearJournal();
+        QTest::keyClick(current, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(ViewCommands(current), QStringList{QStringLiteral("IsoView")});
+        QVERIFY(ViewCommands(other).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestMdi)

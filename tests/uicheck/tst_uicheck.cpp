@@ -4,9 +4,14 @@
 // cannot be read apart.
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/ImageHeaders.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +41,28 @@ Run Check(const QStringList& arguments)
     return run;
 }
 
+// A command file with the ten view commands and the given records after
+// them, so that only the records' own problems are reported.
+QString WriteCommandFile(const QTemporaryDir& dir, const QString& name, const QString& records)
+{
+    static const char* const views[][2] = {{"TopView", "TopView"},     {"BottomView", "BottomView"},
+                                           {"FrontView", "FrontView"}, {"BackView", "BackView"},
+                                           {"RightView", "RightView"}, {"LeftView", "LeftView"},
+                                           {"IsoView", "View3d"},      {"ZoomToFit", "ZoomToFit"},
+                                           {"ZoomByRect", "ZoomToRect"}, {"Pick", "pick"}};
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UiCommands>\n");
+    for (const auto& view : views)
+        text += QStringLiteral("  <Command Id=\"%1\" UiName=\"%1\" Icon=\":/res/view/%2.png\"/>\n")
+                    .arg(QLatin1String(view[0]), QLatin1String(view[1]));
+    text += records + QStringLiteral("</UiCommands>\n");
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
 } // namespace
 
 class TestUiCheck : public QObject
@@ -45,13 +72,19 @@ class TestUiCheck : public QObject
 private slots:
     void findings_data();
     void findings();
+    void shortcutKeys_data();
+    void shortcutKeys();
     void unreadableFiles_data();
     void unreadableFiles();
+    void notRegularFiles();
+    void iconsTheShellRefuses();
+    void resourceIconsWithoutList();
     void severalFiles();
     void wrongCommandLine_data();
     void wrongCommandLine();
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
+    void iconTooLargeToDecode();
     void shippedCommandFilesAreClean_data();
     void shippedCommandFilesAreClean();
 };
@@ -63,11 +96,43 @@ void TestUiCheck::findings_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("clean") << "clean.xml" << QStringList();
+    // The unclosed record starts on line 4; the parser notices on line 5.
     QTest::newRow("malformed XML") << "malformed.xml"
-                                   << QStringList{"5: does not load: malformed XML"};
+                                   << QStringList{"4: does not load: malformed XML: Start-end tags mismatch "
+                                                  "(in the record that starts here; the parser stopped on line 5); "
+                                                  "the rest of the file is not checked"};
+    // A value without its closing quote runs on into the next record: the
+    // record that has the fault is named, the records before it are still
+    // checked, and nothing that needs the whole file is claimed.
+    QTest::newRow("value without its closing quote")
+        << "unterminated-value.xml"
+        << QStringList{"4: id \"Open\" is defined again (first on line 3)",
+                       "5: does not load: malformed XML: Error parsing element attribute "
+                       "(in the record that starts here; the parser stopped on line 6)"};
     QTest::newRow("empty file") << "empty.xml" << QStringList{"0: does not load: the file is empty"};
-    QTest::newRow("reason quoting a value") << "value-with-line.xml"
-                                            << QStringList{"4: does not load: Checkable is \"on:9: off\"; it must be"};
+    // A fault after the last record, which is closed: the parser's own line.
+    QTest::newRow("wrong end tag after the records")
+        << "wrong-end-tag.xml"
+        << QStringList{"4: id \"Open\" is defined again (first on line 3)",
+                       "5: does not load: malformed XML: Start-end tags mismatch; the rest of the file is not checked"};
+    QTest::newRow("reason quoting a value")
+        << "value-with-line.xml"
+        << QStringList{"4: does not load: Checkable is \"on:9: off\"; it must be",
+                       "0: 10 of the ten view commands are missing"};
+    // An error that keeps the file from loading hides nothing else: the
+    // other records are read leniently and checked, the other refused
+    // records are named too.
+    QTest::newRow("load error and other problems")
+        << "load-error-and-more.xml"
+        << QStringList{"4: toolbar \"Shapes\": dock area \"RightToolBarArea\" is not supported",
+                       "5: does not load: Checkable is \"yes\"",
+                       "6: shortcut Ctrl+G of \"Snap\" is already used by \"Grid\" (line 5)",
+                       "6: attribute \"Shortcut\" is not read",
+                       "7: also keeps the file from loading: a <Command> record has no Id attribute",
+                       "7: shortcut \"Ctrl+A,,Ctrl+B\" has an empty key",
+                       "8: also keeps the file from loading: Checkable is \"on\"",
+                       "9: also keeps the file from loading: unknown element <Separator>",
+                       "0: 8 of the ten view commands are missing"};
     QTest::newRow("shortcuts") << "shortcuts.xml"
                                << QStringList{"4: shortcut Ctrl+S of \"SaveAs\" is already used by \"Save\" (line 3)",
                                               "5: shortcut \"Strg+P\" does not parse in portable form",
@@ -146,12 +211,83 @@ void TestUiCheck::findings()
     QVERIFY2(unmatched.isEmpty(), qPrintable(QStringLiteral("reported as well:\n") + unmatched.join('\n')));
 }
 
+void TestUiCheck::shortcutKeys_data()
+{
+    QTest::addColumn<QString>("shortcut");
+    // The start of the one finding expected after "shortcut", or empty for none.
+    QTest::addColumn<QString>("expected");
+
+    // Qt keeps four keys of a sequence and drops the rest without a word.
+    QTest::newRow("four keys") << "Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+D" << "";
+    QTest::newRow("five keys") << "Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+D, Ctrl+E"
+                               << "\"Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+D, Ctrl+E\" has 5 keys: Qt keeps the first four";
+    // An empty key between commas: Qt cuts the sequence there or fails.
+    QTest::newRow("two commas") << "Ctrl+A,,Ctrl+B" << "\"Ctrl+A,,Ctrl+B\" has an empty key";
+    QTest::newRow("blank between commas") << "Ctrl+A, , Ctrl+B" << "\"Ctrl+A, , Ctrl+B\" has an empty key";
+    QTest::newRow("comma at the end") << "Ctrl+A," << "\"Ctrl+A,\" has an empty key";
+    QTest::newRow("comma at the start") << ", Ctrl+A" << "\", Ctrl+A\" has an empty key";
+    // The comma key itself is no separator.
+    QTest::newRow("comma key") << "Ctrl+," << "";
+    QTest::newRow("comma key, then a key") << "Ctrl+,, Ctrl+B" << "";
+    // Keys the console's input line needs, pressed without Ctrl, Alt or Meta.
+    QTest::newRow("Return") << "Return" << "\"Return\" of \"Run\" starts with Return, a key the console's input line needs";
+    QTest::newRow("Enter") << "Enter" << "\"Enter\" of \"Run\" starts with Enter, a key";
+    QTest::newRow("keypad Enter") << "Num+Enter" << "\"Num+Enter\" of \"Run\" starts with Num+Enter, a key";
+    QTest::newRow("Tab") << "Tab" << "\"Tab\" of \"Run\" starts with Tab, a key";
+    QTest::newRow("Shift+Tab") << "Shift+Tab" << "\"Shift+Tab\" of \"Run\" starts with Shift+Tab, a key";
+    QTest::newRow("Backspace") << "Backspace" << "\"Backspace\" of \"Run\" starts with Backspace, a key";
+    QTest::newRow("Delete") << "Del" << "\"Del\" of \"Run\" starts with Del, a key";
+    QTest::newRow("arrow") << "Left" << "\"Left\" of \"Run\" starts with Left, a key";
+    QTest::newRow("arrow selecting") << "Shift+Down" << "\"Shift+Down\" of \"Run\" starts with Shift+Down, a key";
+    QTest::newRow("Home") << "Home" << "\"Home\" of \"Run\" starts with Home, a key";
+    QTest::newRow("End") << "End" << "\"End\" of \"Run\" starts with End, a key";
+    QTest::newRow("letter") << "A" << "\"A\" of \"Run\" starts with A, a key";
+    QTest::newRow("capital letter") << "Shift+A" << "\"Shift+A\" of \"Run\" starts with Shift+A, a key";
+    QTest::newRow("digit") << "1" << "\"1\" of \"Run\" starts with 1, a key";
+    QTest::newRow("space") << "Space" << "\"Space\" of \"Run\" starts with Space, a key";
+    QTest::newRow("plain key first") << "A, Ctrl+B" << "\"A, Ctrl+B\" of \"Run\" starts with A, a key";
+    QTest::newRow("plain key after a modifier") << "Ctrl+K, A" << "";
+    QTest::newRow("Ctrl+Return") << "Ctrl+Return" << "";
+    QTest::newRow("Alt+Left") << "Alt+Left" << "";
+    QTest::newRow("function key") << "F5" << "";
+    QTest::newRow("Escape") << "Esc" << "";
+    // A long value is quoted shortened, with its length.
+    QTest::newRow("long value") << QString(1000, QLatin1Char('Q'))
+                                << QStringLiteral("\"%1...\" (1000 characters) does not parse").arg(QString(100, QLatin1Char('Q')));
+}
+
+void TestUiCheck::shortcutKeys()
+{
+    QFETCH(QString, shortcut);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = WriteCommandFile(
+        dir, QStringLiteral("keys.xml"),
+        QStringLiteral("  <Command Id=\"Run\" UiName=\"Run\" ShortCut=\"%1\" MenuBar=\"&amp;Tools\"/>\n").arg(shortcut));
+    QVERIFY(!file.isEmpty());
+
+    const Run run = Check({file});
+    if (expected.isEmpty()) {
+        QVERIFY2(run.status == 0, qPrintable(run.lines.join('\n')));
+        return;
+    }
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 1);
+    const QString prefix = file + QStringLiteral(":13: shortcut ");
+    QVERIFY2(run.lines[0].startsWith(prefix + expected), qPrintable(run.lines[0]));
+}
+
 void TestUiCheck::unreadableFiles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "no-such-file.xml" << "cannot be read: no such file";
-    QTest::newRow("directory") << "icons" << "cannot be read: it is a directory";
+    // A path that is no regular file is named with line 0, in the platform
+    // readers' words; a missing file has no line.
+    QTest::newRow("missing") << "no-such-file.xml" << ": cannot be read: no such file";
+    QTest::newRow("directory") << "icons" << ":0: not a regular file: it is a directory";
+    QTest::newRow("device that reads zeros") << "/dev/zero" << ":0: not a regular file: it is a character device";
+    QTest::newRow("device that reads nothing") << "/dev/null" << ":0: not a regular file: it is a character device";
 }
 
 void TestUiCheck::unreadableFiles()
@@ -160,7 +296,85 @@ void TestUiCheck::unreadableFiles()
     QFETCH(QString, reason);
     const Run run = Check({file});
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.lines, QStringList{file + QStringLiteral(": ") + reason});
+    QCOMPARE(run.lines, QStringList{file + reason});
+}
+
+void TestUiCheck::notRegularFiles()
+{
+    // A named pipe would block the checker until a writer comes, and the
+    // checker's own standard input here is a pipe as well: both are refused
+    // at once (the run would time out otherwise), and the other files are
+    // still checked.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    Run run = Check({fifo, QStringLiteral("/dev/stdin"), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.lines, (QStringList{fifo + QStringLiteral(":0: not a regular file: it is a named pipe"),
+                                     QStringLiteral("/dev/stdin:0: not a regular file: it is a named pipe")}));
+
+    // A file that cannot be opened is unreadable too, not a file with problems.
+    const QString locked = WriteCommandFile(dir, QStringLiteral("locked.xml"), QString());
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    QFile probe(locked);
+    if (probe.open(QIODevice::ReadOnly))
+        QSKIP("this user reads files without read permission (root)");
+    run = Check({locked});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY2(run.lines[0].startsWith(locked + QStringLiteral(": cannot be read: ")), qPrintable(run.lines[0]));
+}
+
+void TestUiCheck::iconsTheShellRefuses()
+{
+    // The shell gives no icon for a path that is not a regular file, or for an
+    // image too large to decode; the checker says so without blocking on the
+    // pipe or decoding the image.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    QFile huge(dir.filePath(QStringLiteral("huge.pgm")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("P5\n30000 30000\n255\n");
+    huge.close();
+    const QString file = WriteCommandFile(
+        dir, QStringLiteral("icons.xml"),
+        QStringLiteral("  <Command Id=\"Pipe\" UiName=\"Pipe\" Icon=\"%1\"/>\n"
+                       "  <Command Id=\"Huge\" UiName=\"Huge\" Icon=\"%2\"/>\n"
+                       "  <Command Id=\"Again\" UiName=\"Huge again\" Icon=\"%2\"/>\n")
+            .arg(dir.filePath(QStringLiteral("pipe.png")), huge.fileName()));
+
+    const Run run = Check({file});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 3);
+    QVERIFY2(run.lines[0].contains(QStringLiteral("of \"Pipe\": not a regular file (the shell shows no icon)")),
+             qPrintable(run.lines[0]));
+    for (int i : {1, 2})
+        QVERIFY2(run.lines[i].contains(QStringLiteral(": icon too large to decode: 900000000 pixels")),
+                 qPrintable(run.lines[i]));
+}
+
+void TestUiCheck::resourceIconsWithoutList()
+{
+    // Resource icons that are not in the library's bundle may well be in the
+    // application's own resources: without --qrc the checker says once, on
+    // standard error, that --qrc checks them.
+    const QString note = QStringLiteral("--qrc");
+    Run run = Check({QStringLiteral("icons.xml"), QStringLiteral("icons.xml")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errors.count(note), 1);
+
+    // No note when the library's bundle has every resource icon, or when a
+    // resource list was given.
+    run = Check({QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+    run = Check({QStringLiteral("--qrc"), QStringLiteral(VELMORA_SOURCE_DIR "/examples/demo/demo.qrc"),
+                 QStringLiteral("icons.xml")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(!run.errors.contains(note), qPrintable(run.errors));
 }
 
 void TestUiCheck::severalFiles()
@@ -232,6 +446,35 @@ void TestUiCheck::applicationResourceList()
 
     run = Check({QStringLiteral("--qrc"), QStringLiteral("no-such.qrc"), QStringLiteral("clean.xml")});
     QCOMPARE(run.status, 2);
+    // A device as the resource list is refused, not read for ever.
+    run = Check({QStringLiteral("--qrc"), QStringLiteral("/dev/zero"), QStringLiteral("clean.xml")});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.errors.contains(QStringLiteral("/dev/zero: cannot be read: not a regular file")), qPrintable(run.errors));
+}
+
+// A GIF of 62 bytes whose logical screen is 16000 x 16000 would cost the
+// shell a gigabyte per decode: reported with its record's line, not decoded.
+void TestUiCheck::iconTooLargeToDecode()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bomb = dir.filePath(QStringLiteral("bomb.gif"));
+    const QString small = dir.filePath(QStringLiteral("small.gif"));
+    QVERIFY(TestSupport::WriteFile(bomb, TestSupport::GifDeclaring(16000, 16000)));
+    QVERIFY(TestSupport::WriteFile(small, TestSupport::GifDeclaring(16, 16)));
+    const QString file = dir.filePath(QStringLiteral("icons.xml"));
+    QVERIFY(TestSupport::WriteFile(file, "<UiCommands>\n"
+                                         "  <Command Id=\"Small\" UiName=\"Small\" MenuBar=\"File\" Icon=\"small.gif\"/>\n"
+                                         "  <Command Id=\"Bomb\" UiName=\"Bomb\" MenuBar=\"File\" Icon=\"bomb.gif\"/>\n"
+                                         "</UiCommands>\n"));
+
+    const Run run = Check({QStringLiteral("--workdir"), dir.path(), file});
+    QCOMPARE(run.status, 1);
+    // The file has no view commands: that finding is not this test's.
+    const QStringList icons = run.lines.filter(QStringLiteral("icon "));
+    QCOMPARE(icons.size(), 1);
+    QVERIFY2(icons[0].startsWith(file + QStringLiteral(":3: icon \"bomb.gif\" of \"Bomb\": icon too large to decode")),
+             qPrintable(icons[0]));
 }
 
 void TestUiCheck::shippedCommandFilesAreClean_data()

@@ -1,7 +1,8 @@
 // velmora-uicheck FILE...: checks user-interface command files the way the
 // shell loads them. Prints one line per problem, "file:line: message", on
 // standard output. Exit status: 0 clean, 1 problems found, 2 a file could not
-// be read or the command line is wrong.
+// be read (missing, not a regular file, no permission) or the command line
+// is wrong.
 
 #include "KyUiChecker.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char* argv[])
         QList<KyUiFinding> findings;
         const KyUiChecker::Result result = checker.Check(file, findings);
         for (const KyUiFinding& finding : findings) {
-            if (finding.line > 0)
+            if (finding.line > 0 || finding.numbered)
                 out << file << ':' << finding.line << ": " << finding.message << '\n';
             else
                 out << file << ": " << finding.message << '\n';
@@ -88,5 +89,14 @@ int main(int argc, char* argv[])
         status = qMax(status, static_cast<int>(result));
     }
     out.flush();
+    if (checker.UnlistedResourceIcons() > 0) {
+        // Said once for the whole run, not once per icon: the application's
+        // own resources are not in the library's bundle.
+        const int count = checker.UnlistedResourceIcons();
+        QTextStream(stderr) << "velmora-uicheck: note: " << count
+                            << (count == 1 ? " resource icon path (\":/...\") was" : " resource icon paths (\":/...\") were")
+                            << " looked up in the library's own resources only; name the application's resource "
+                               "list with --qrc FILE.qrc to check them against it\n";
+    }
     return status;
 }

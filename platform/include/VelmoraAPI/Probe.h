@@ -54,6 +54,12 @@ public:
     static long ViewWindow(const View& view);
     // The last rendered frame of a view: 0xAARRGGBB pixels, row by row.
     static bool ReadFrame(const View& view, int& width, int& height, std::vector<std::uint32_t>& pixels);
+    // How coarse the last rendered frame is: 1 at full resolution, n when one
+    // pixel of it stands for n x n (drawn while the camera moves), 0 before
+    // the first frame.
+    static int FrameScale(const View& view);
+    // Whether the full picture is being drawn on a worker thread.
+    static bool IsDrawing(const View& view);
 
     static EventListener* CurrentListener();
     static void TriggerDebugWarning(const std::string& text);

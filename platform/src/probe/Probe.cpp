@@ -6,6 +6,7 @@
 #include "core/PlatformState.h"
 #include "probe/Journal.h"
 #include "view/ExpressionEvaluator.h"
+#include "view/RenderJob.h"
 #include "view/ViewState.h"
 
 namespace Tarvo {
@@ -87,6 +88,18 @@ bool Probe::ReadFrame(const View& view, int& width, int& height, std::vector<std
     height = state->frame.height;
     pixels = state->frame.color;
     return true;
+}
+
+int Probe::FrameScale(const View& view)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    return state && state->renderedSerial > 0 ? state->shownScale : 0;
+}
+
+bool Probe::IsDrawing(const View& view)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    return state && state->job && !state->job->Finished();
 }
 
 EventListener* Probe::CurrentListener()

@@ -96,18 +96,25 @@ void Camera::ZoomAt(float x, float y, float factor, int width, int height)
 
 void Camera::Fit(const Vector3& lo, const Vector3& hi, int width, int height)
 {
-    Vector3 centre = (lo + hi) * 0.5f;
-    float extentX = 0.0f, extentY = 0.0f;
-    Vector3 right = GetRight();
+    // In double precision: the sum of two corners near the float limit (3e38)
+    // overflows a float, and an infinite centre would leave the view empty.
+    const double cx = (static_cast<double>(lo.x) + hi.x) * 0.5;
+    const double cy = (static_cast<double>(lo.y) + hi.y) * 0.5;
+    const double cz = (static_cast<double>(lo.z) + hi.z) * 0.5;
+    const Vector3 right = GetRight();
+    double extentX = 0.0, extentY = 0.0;
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-        Vector3 d = corner - centre;
-        extentX = std::max(extentX, std::fabs(Dot(d, right)));
-        extentY = std::max(extentY, std::fabs(Dot(d, m_Up)));
+        const double dx = (i & 1 ? hi.x : lo.x) - cx;
+        const double dy = (i & 2 ? hi.y : lo.y) - cy;
+        const double dz = (i & 4 ? hi.z : lo.z) - cz;
+        extentX = std::max(extentX, std::fabs(dx * right.x + dy * right.y + dz * right.z));
+        extentY = std::max(extentY, std::fabs(dx * m_Up.x + dy * m_Up.y + dz * m_Up.z));
     }
-    float aspect = static_cast<float>(std::max(1, height)) / std::max(1, width);
-    m_Target = centre;
-    SetHalfHeight(std::max(extentY, extentX * aspect) * 1.15f);
+    const double aspect = static_cast<double>(std::max(1, height)) / std::max(1, width);
+    m_Target = Vector3(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(cz));
+    // Clamped like every other zoom, before it becomes a float.
+    const double halfHeight = std::max(extentY, extentX * aspect) * 1.15;
+    SetHalfHeight(static_cast<float>(std::min<double>(halfHeight, MaxHalfHeight)));
 }
 
 } // namespace API

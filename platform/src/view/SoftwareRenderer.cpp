@@ -1,71 +1,189 @@
 #include "view/SoftwareRenderer.h"
 
-#include <VelmoraAPI/EntitySceneNode.h>
-
-#include "scene/SceneNodeData.h"
 #include "scene/VectorMath.h"
 #include "view/FrameBuffer.h"
-#include "view/ViewState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace Tarvo {
 namespace API {
 
+const Vector3 SoftwareRenderer::SelectionColor(0.2f, 0.9f, 0.9f);
+
+std::size_t RenderScene::TriangleCount() const
+{
+    std::size_t count = 0;
+    for (const Item& item : items)
+        count += item.mesh ? item.mesh->triangles.size() : 0;
+    return count;
+}
+
 namespace {
 
-struct ScreenPoint
-{
-    float x, y, depth;
-};
+// Triangles and lines are clipped to the frame grown by this many pixels on
+// every side before their corners become floats and integers: far-off
+// corners (a close zoom, coordinates near the float limit) then never lose
+// the precision the edge tests need, and never overflow an int.
+constexpr double GuardBand = 4096.0;
+// Depths (model units towards the eye) beyond these planes are cut off; an
+// orthographic view has no eye point, so they only keep depths finite. They
+// lie well inside float's range (3.4e38), and a depth interpolated between
+// corners never leaves [FarPlane, NearPlane]; a model near the float limit
+// (fitted, its faces lie up to about 1.3e38 in front of and behind the target) is
+// still drawn.
+constexpr double NearPlane = 2e38;
+constexpr double FarPlane = -2e38;
 
 std::uint32_t Pack(float r, float g, float b)
 {
-    auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Not-a-number (a degenerate normal, a bad colour) counts as dark.
+    auto channel = [](float v) { return static_cast<std::uint32_t>((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f + 0.5f); };
     return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
+
+// Runs work(0) ... work(count - 1) at the same time, the caller taking 0.
+// Falls back to the caller alone when no thread can be started.
+template <class Work>
+void RunParallel(int count, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
+    int started = 1;
+    try {
+        for (; started < count; ++started)
+            threads.emplace_back([&work, started] { work(started); });
+    } catch (const std::system_error&) {
+    }
+    work(0);
+    // Parts whose thread could not be started run here.
+    for (int k = started; k < count; ++k)
+        work(k);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Projection at 1/scale of the frame's resolution, in double precision:
+// corners far outside the frame stay exact until they are clipped.
+struct Projector
+{
+    Projector(const Camera& camera, int width, int height, int scale)
+    {
+        const Vector3 right = camera.GetRight(), up = camera.GetUp(), direction = camera.GetDirection();
+        const Vector3 target = camera.GetTarget();
+        r[0] = right.x, r[1] = right.y, r[2] = right.z;
+        u[0] = up.x, u[1] = up.y, u[2] = up.z;
+        d[0] = direction.x, d[1] = direction.y, d[2] = direction.z;
+        t[0] = target.x, t[1] = target.y, t[2] = target.z;
+        ppu = static_cast<double>(camera.PixelsPerUnit(height)) / scale;
+        cx = width * 0.5 / scale;
+        cy = height * 0.5 / scale;
+    }
+    void Project(const Vector3& p, double& x, double& y, double& depth) const
+    {
+        const double px = p.x - t[0], py = p.y - t[1], pz = p.z - t[2];
+        x = cx + (px * r[0] + py * r[1] + pz * r[2]) * ppu;
+        y = cy - (px * u[0] + py * u[1] + pz * u[2]) * ppu;
+        depth = px * d[0] + py * d[1] + pz * d[2];
+    }
+    double r[3], u[3], d[3], t[3];
+    double ppu, cx, cy;
+};
+
+struct Corner
+{
+    float x, y, depth, light;
+};
+
+struct ClipCorner
+{
+    double x, y, depth, light;
+};
+
+// A projected mesh corner; inside is false when it lies beyond the guard
+// band or the depth planes (or is not finite), so its triangles are clipped.
+struct ProjectedCorner
+{
+    Corner c;
+    bool inside;
+};
+
+struct LinePoint
+{
+    double x, y, depth;
+};
 
 class Painter
 {
 public:
-    Painter(FrameBuffer& frame, const Camera& camera) : m_Frame(frame), m_Camera(camera) {}
+    Painter(FrameBuffer& frame, int rowBegin, int rowEnd) : m_Frame(frame), m_RowBegin(rowBegin), m_RowEnd(rowEnd) {}
 
-    ScreenPoint Project(const Vector3& p) const
+    void Clear()
     {
-        ScreenPoint s;
-        m_Camera.Project(p, m_Frame.width, m_Frame.height, s.x, s.y, s.depth);
-        return s;
+        const std::size_t from = static_cast<std::size_t>(m_RowBegin) * m_Frame.width;
+        const std::size_t to = static_cast<std::size_t>(m_RowEnd) * m_Frame.width;
+        std::fill(m_Frame.color.begin() + from, m_Frame.color.begin() + to, SoftwareRenderer::Background);
+        std::fill(m_Frame.depth.begin() + from, m_Frame.depth.begin() + to, -std::numeric_limits<float>::infinity());
+        std::fill(m_Frame.node.begin() + from, m_Frame.node.begin() + to, 0);
     }
 
-    void Triangle(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c,
-                  float ia, float ib, float ic, const Vector3& rgb, int nodeIndex)
+    // A triangle whose corners lie within the guard band, on this band's rows.
+    void Triangle(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex)
     {
         float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (!(std::fabs(area) > 1e-12f))
             return;
-        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int x1 = std::min(m_Frame.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int y1 = std::min(m_Frame.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        if (x0 > x1 || y0 > y1)
+        // Rows and columns whose pixel centres can lie inside.
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        int y0 = std::max(m_RowBegin, static_cast<int>(std::ceil(minY - 0.5f)));
+        int y1 = std::min(m_RowEnd - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+        if (y0 > y1)
             return;
-        float inv = 1.0f / area;
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        int x0 = std::max(0, static_cast<int>(std::ceil(minX - 0.5f)));
+        int x1 = std::min(m_Frame.width - 1, static_cast<int>(std::floor(maxX - 0.5f)));
+        if (x0 > x1)
+            return;
+        const float inv = 1.0f / area;
+        // The weights are linear in the pixel's x: each row only visits the
+        // span where all three can be positive (widened by a pixel for
+        // rounding); the pixel test itself is the exact one.
+        const float exa = (b.y - c.y) * inv, exb = (c.y - a.y) * inv, exc = -exa - exb;
         for (int y = y0; y <= y1; ++y) {
-            float py = y + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
-                float px = x + 0.5f;
+            const float py = y + 0.5f;
+            const float e0a = (b.x * (c.y - py) - (b.y - py) * c.x) * inv;
+            const float e0b = (c.x * (a.y - py) - (c.y - py) * a.x) * inv;
+            const float e0c = 1.0f - e0a - e0b;
+            float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1.0f;
+            auto limit = [&lo, &hi](float e0, float ex) {
+                if (ex > 0.0f)
+                    lo = std::max(lo, -e0 / ex);
+                else if (ex < 0.0f)
+                    hi = std::min(hi, -e0 / ex);
+            };
+            limit(e0a, exa);
+            limit(e0b, exb);
+            limit(e0c, exc);
+            if (!(lo <= hi + 1.0f))
+                continue;
+            const int xs = std::max(x0, static_cast<int>(std::ceil(lo - 0.5f)) - 1);
+            const int xe = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)) + 1);
+            std::size_t row = static_cast<std::size_t>(y) * m_Frame.width;
+            for (int x = xs; x <= xe; ++x) {
+                const float px = x + 0.5f;
                 float wa = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * inv;
                 float wb = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * inv;
                 float wc = 1.0f - wa - wb;
                 if (wa < 0.0f || wb < 0.0f || wc < 0.0f)
                     continue;
-                std::size_t i = static_cast<std::size_t>(y) * m_Frame.width + x;
+                std::size_t i = row + x;
                 float depth = wa * a.depth + wb * b.depth + wc * c.depth;
                 if (depth <= m_Frame.depth[i])
                     continue;
-                float light = wa * ia + wb * ib + wc * ic;
+                float light = wa * a.light + wb * b.light + wc * c.light;
                 m_Frame.depth[i] = depth;
                 m_Frame.node[i] = nodeIndex + 1;
                 m_Frame.color[i] = Pack(rgb.x * light, rgb.y * light, rgb.z * light);
@@ -73,23 +191,98 @@ public:
         }
     }
 
+    // A triangle with a corner beyond the guard band or the depth planes:
+    // clipped in double precision, then drawn as a fan of triangles. Depth
+    // and light are linear across the screen (the view is orthographic), so
+    // the clipped corners carry them exactly.
+    void ClippedTriangle(const ClipCorner& a, const ClipCorner& b, const ClipCorner& c, const Vector3& rgb,
+                         int nodeIndex)
+    {
+        for (const ClipCorner* p : {&a, &b, &c}) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->depth))
+                return;
+        }
+        ClipCorner bufferA[12], bufferB[12];
+        ClipCorner* in = bufferA;
+        ClipCorner* out = bufferB;
+        in[0] = a, in[1] = b, in[2] = c;
+        int count = 3;
+        const double xmin = -GuardBand, xmax = m_Frame.width + GuardBand;
+        const double ymin = -GuardBand, ymax = m_Frame.height + GuardBand;
+        // Signed distances to the six planes (inside >= 0).
+        auto distance = [&](const ClipCorner& p, int plane) {
+            switch (plane) {
+            case 0: return p.x - xmin;
+            case 1: return xmax - p.x;
+            case 2: return p.y - ymin;
+            case 3: return ymax - p.y;
+            case 4: return NearPlane - p.depth;
+            default: return p.depth - FarPlane;
+            }
+        };
+        for (int plane = 0; plane < 6 && count > 0; ++plane) {
+            int kept = 0;
+            for (int i = 0; i < count; ++i) {
+                const ClipCorner& p = in[i];
+                const ClipCorner& q = in[(i + 1) % count];
+                double dp = distance(p, plane), dq = distance(q, plane);
+                if (dp >= 0)
+                    out[kept++] = p;
+                if ((dp >= 0) != (dq >= 0)) {
+                    double t = dp / (dp - dq);
+                    out[kept++] = ClipCorner{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t,
+                                             p.depth + (q.depth - p.depth) * t, p.light + (q.light - p.light) * t};
+                }
+            }
+            count = kept;
+            std::swap(in, out);
+        }
+        if (count < 3)
+            return;
+        auto toCorner = [](const ClipCorner& p) {
+            return Corner{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.depth),
+                          static_cast<float>(p.light)};
+        };
+        const Corner first = toCorner(in[0]);
+        for (int i = 1; i + 1 < count; ++i)
+            Triangle(first, toCorner(in[i]), toCorner(in[i + 1]), rgb, nodeIndex);
+    }
+
     // A line of the given width; with depthTest, hidden where a surface is
-    // nearer than the line by more than bias. Lines never write depth.
-    void Line(ScreenPoint a, ScreenPoint b, std::uint32_t color, int width, bool depthTest, float bias)
+    // nearer than the line by more than bias. Lines never write depth. Only
+    // this band's rows are written, and exactly as a whole-frame pass would.
+    void Line(LinePoint a, LinePoint b, std::uint32_t color, int width, bool depthTest, float bias)
     {
         if (!ClipToFrame(a, b, width))
             return;
-        float dx = b.x - a.x, dy = b.y - a.y;
+        const float ax = static_cast<float>(a.x), ay = static_cast<float>(a.y), ad = static_cast<float>(a.depth);
+        const float dx = static_cast<float>(b.x) - ax, dy = static_cast<float>(b.y) - ay;
+        const float dd = static_cast<float>(b.depth) - ad;
         int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))));
         int lo = -(width - 1) / 2, hi = width / 2;
-        for (int s = 0; s <= steps; ++s) {
+        // Steps whose rows can touch this band.
+        int first = 0, last = steps;
+        if (dy != 0.0f) {
+            float t0 = (m_RowBegin - hi - 1 - ay) / dy, t1 = (m_RowEnd - lo + 1 - ay) / dy;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            t0 = std::clamp(t0, -1.0f, 2.0f);
+            t1 = std::clamp(t1, -1.0f, 2.0f);
+            first = std::max(0, static_cast<int>(std::floor(t0 * steps)) - 1);
+            last = std::min(steps, static_cast<int>(std::ceil(t1 * steps)) + 1);
+        } else {
+            int cy = static_cast<int>(std::floor(ay));
+            if (cy + hi < m_RowBegin || cy + lo >= m_RowEnd)
+                return;
+        }
+        for (int s = first; s <= last; ++s) {
             float t = static_cast<float>(s) / steps;
-            int cx = static_cast<int>(std::floor(a.x + dx * t));
-            int cy = static_cast<int>(std::floor(a.y + dy * t));
-            float depth = a.depth + (b.depth - a.depth) * t;
+            int cx = static_cast<int>(std::floor(ax + dx * t));
+            int cy = static_cast<int>(std::floor(ay + dy * t));
+            float depth = ad + dd * t;
             for (int oy = lo; oy <= hi; ++oy) {
                 int y = cy + oy;
-                if (y < 0 || y >= m_Frame.height)
+                if (y < m_RowBegin || y >= m_RowEnd)
                     continue;
                 for (int ox = lo; ox <= hi; ++ox) {
                     int x = cx + ox;
@@ -105,38 +298,46 @@ public:
     }
 
 private:
-    // Liang-Barsky against the frame grown by the line width.
-    bool ClipToFrame(ScreenPoint& a, ScreenPoint& b, int width) const
+    // Liang-Barsky against the frame grown by the line width, in double
+    // precision; depths are held within the depth planes.
+    bool ClipToFrame(LinePoint& a, LinePoint& b, int width) const
     {
-        float margin = static_cast<float>(width);
-        float xmin = -margin, ymin = -margin, xmax = m_Frame.width + margin, ymax = m_Frame.height + margin;
-        float t0 = 0.0f, t1 = 1.0f;
-        float dx = b.x - a.x, dy = b.y - a.y;
-        const float p[4] = {-dx, dx, -dy, dy};
-        const float q[4] = {a.x - xmin, xmax - a.x, a.y - ymin, ymax - a.y};
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+            return false;
+        double margin = static_cast<double>(width);
+        double xmin = -margin, ymin = -margin, xmax = m_Frame.width + margin, ymax = m_Frame.height + margin;
+        double t0 = 0.0, t1 = 1.0;
+        double dx = b.x - a.x, dy = b.y - a.y;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {a.x - xmin, xmax - a.x, a.y - ymin, ymax - a.y};
         for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0.0f) {
-                if (q[k] < 0.0f)
+            if (p[k] == 0.0) {
+                if (q[k] < 0.0)
                     return false;
                 continue;
             }
-            float r = q[k] / p[k];
-            if (p[k] < 0.0f)
+            double r = q[k] / p[k];
+            if (p[k] < 0.0)
                 t0 = std::max(t0, r);
             else
                 t1 = std::min(t1, r);
             if (t0 > t1)
                 return false;
         }
-        ScreenPoint na{a.x + dx * t0, a.y + dy * t0, a.depth + (b.depth - a.depth) * t0};
-        ScreenPoint nb{a.x + dx * t1, a.y + dy * t1, a.depth + (b.depth - a.depth) * t1};
+        auto depthAt = [](double d) {
+            return std::isfinite(d) ? std::clamp(d, FarPlane, NearPlane) : (d > 0 ? NearPlane : FarPlane);
+        };
+        double da = depthAt(a.depth), db = depthAt(b.depth);
+        LinePoint na{a.x + dx * t0, a.y + dy * t0, da + (db - da) * t0};
+        LinePoint nb{a.x + dx * t1, a.y + dy * t1, da + (db - da) * t1};
         a = na;
         b = nb;
         return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
     }
 
     FrameBuffer& m_Frame;
-    const Camera& m_Camera;
+    const int m_RowBegin;
+    const int m_RowEnd;
 };
 
 // A step of 1, 2 or 5 times a power of ten near the wanted spacing.
@@ -149,99 +350,420 @@ float NiceStep(float wanted)
     return power * (unit < 1.5f ? 1.0f : unit < 3.5f ? 2.0f : unit < 7.5f ? 5.0f : 10.0f);
 }
 
-} // namespace
-
-void SoftwareRenderer::Render(const ViewState& view, FrameBuffer& frame, float lineScale)
+LinePoint ProjectLine(const Projector& projector, const Vector3& p)
 {
-    std::fill(frame.color.begin(), frame.color.end(), Background);
-    std::fill(frame.depth.begin(), frame.depth.end(), -std::numeric_limits<float>::infinity());
-    std::fill(frame.node.begin(), frame.node.end(), 0);
-    if (frame.IsEmpty())
-        return;
+    LinePoint s;
+    projector.Project(p, s.x, s.y, s.depth);
+    return s;
+}
 
-    const Camera& camera = view.camera;
-    Painter painter(frame, camera);
+// Rough costs on one core, in nanoseconds, of the parts of a picture; the
+// views correct them by what they measure.
+constexpr double ScanCost = 1.5;        // a triangle looked at by one band
+constexpr double BinCost = 12.0;        // a triangle sorted into its bands and drawn
+constexpr double CornerCost = 6.0;      // projecting and lighting a corner
+constexpr double PixelCost = 2.0;       // a pixel inside a triangle's bounds
+constexpr double ClearCost = 0.8;       // a pixel cleared
+constexpr double LinePixelCost = 3.0;   // a pixel of a line
+
+int ScaledSide(int side, int scale)
+{
+    return (side + scale - 1) / scale;
+}
+
+// Bands of rows for a picture of that estimated cost: small pictures stay on
+// the calling thread.
+int BandCount(double milliseconds, int rows)
+{
+    const double wanted = milliseconds / 0.5;
+    int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
+    return std::clamp(std::min(bands, rows / 4), 1, SoftwareRenderer::ThreadCount());
+}
+
+void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int scale, int bands,
+                              const std::atomic<bool>* cancel)
+{
+    const Camera& camera = scene.camera;
+    const Projector projector(camera, scene.width, scene.height, scale);
     // A light a little above and left of the eye, so that faces meeting at
     // a corner get different shades.
     const Vector3 lightDirection = Normalized(camera.GetDirection() + camera.GetUp() * 0.5f - camera.GetRight() * 0.35f);
-    int lineWidth = std::max(1, static_cast<int>(std::lround(lineScale)));
-    float bias = 2.0f * camera.GetHalfHeight() / frame.height * 2.0f;
+    const int lineWidth = std::max(1, static_cast<int>(std::lround(scene.lineScale / scale)));
+    const float bias = 2.0f * camera.GetHalfHeight() / std::max(1, scene.height) * 2.0f * scale;
+    const double xmin = -GuardBand, xmax = frame.width + GuardBand, ymin = -GuardBand, ymax = frame.height + GuardBand;
 
-    // Surfaces; both sides are lit alike.
-    std::vector<ScreenPoint> projected;
-    std::vector<float> light;
-    for (std::size_t n = 0; n < view.nodes.size(); ++n) {
-        const SceneNodeData& data = *view.nodes[n].GetData();
-        if (!data.mesh)
-            continue;
-        const TriangleMesh& mesh = *data.mesh;
-        projected.resize(mesh.positions.size());
-        light.resize(mesh.positions.size());
-        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-            projected[i] = painter.Project(mesh.positions[i]);
-            float facing = i < mesh.normals.size() ? std::fabs(Dot(Normalized(mesh.normals[i]), lightDirection)) : 1.0f;
-            light[i] = 0.3f + 0.7f * facing;
-        }
-        for (const auto& t : mesh.triangles) {
-            if (t[0] < 0 || t[1] < 0 || t[2] < 0)
+    // Work per corner and per triangle is shared by as many threads as the
+    // meshes' size calls for, whatever the number of bands.
+    std::size_t cornerCount = 0, triangleCount = 0;
+    for (const RenderScene::Item& item : scene.items) {
+        cornerCount += item.mesh ? item.mesh->positions.size() : 0;
+        triangleCount += item.mesh ? item.mesh->triangles.size() : 0;
+    }
+    const int workers = std::clamp(static_cast<int>(std::min<std::size_t>((cornerCount + triangleCount) / 32768, 1024)),
+                                   bands, std::max(bands, SoftwareRenderer::ThreadCount()));
+
+    // Corners of every mesh, projected and lit once, on all threads. The
+    // buffers are kept by the thread for its next picture.
+    thread_local std::vector<std::vector<ProjectedCorner>> kept;
+    std::vector<std::vector<ProjectedCorner>>& corners = kept;  // what the other threads see
+    if (corners.size() < scene.items.size())
+        corners.resize(scene.items.size());
+    for (std::size_t n = 0; n < scene.items.size(); ++n) {
+        const TriangleMesh* mesh = scene.items[n].mesh.get();
+        corners[n].resize(mesh ? mesh->positions.size() : 0);
+    }
+    for (std::size_t n = scene.items.size(); n < corners.size(); ++n) {
+        corners[n].clear();
+        corners[n].shrink_to_fit();
+    }
+    RunParallel(workers, [&](int band) {
+        const int bands = workers;
+        for (std::size_t n = 0; n < scene.items.size(); ++n) {
+            const TriangleMesh* mesh = scene.items[n].mesh.get();
+            if (!mesh)
                 continue;
-            std::size_t a = t[0], b = t[1], c = t[2];
-            if (a >= projected.size() || b >= projected.size() || c >= projected.size())
-                continue;
-            painter.Triangle(projected[a], projected[b], projected[c], light[a], light[b], light[c], data.color,
-                             static_cast<int>(n));
+            const std::size_t count = mesh->positions.size();
+            const std::size_t from = count * band / bands, to = count * (band + 1) / bands;
+            std::vector<ProjectedCorner>& out = corners[n];
+            for (std::size_t i = from; i < to; ++i) {
+                double x, y, depth;
+                projector.Project(mesh->positions[i], x, y, depth);
+                float facing = i < mesh->normals.size() ? std::fabs(Dot(Normalized(mesh->normals[i]), lightDirection)) : 1.0f;
+                float light = 0.3f + 0.7f * (facing >= 0.0f ? facing : 1.0f);
+                bool inside = x >= xmin && x <= xmax && y >= ymin && y <= ymax && depth <= NearPlane && depth >= FarPlane;
+                out[i] = ProjectedCorner{Corner{inside ? static_cast<float>(x) : 0.0f, inside ? static_cast<float>(y) : 0.0f,
+                                                inside ? static_cast<float>(depth) : 0.0f, light},
+                                         inside};
+            }
         }
+    });
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return;
+
+    // One triangle of item n, drawn on one band.
+    auto drawTriangle = [&](Painter& painter, std::size_t n, std::size_t index, float bandTop, float bandBottom) {
+        const RenderScene::Item& item = scene.items[n];
+        const TriangleMesh& mesh = *item.mesh;
+        const std::vector<ProjectedCorner>& projected = corners[n];
+        const auto& t = mesh.triangles[index];
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0)
+            return;
+        const std::size_t size = projected.size();
+        std::size_t a = t[0], b = t[1], c = t[2];
+        if (a >= size || b >= size || c >= size)
+            return;
+        const Vector3& rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
+        const ProjectedCorner& pa = projected[a];
+        const ProjectedCorner& pb = projected[b];
+        const ProjectedCorner& pc = projected[c];
+        if (pa.inside && pb.inside && pc.inside) {
+            // Quick test against this band's rows first.
+            if (std::max({pa.c.y, pb.c.y, pc.c.y}) < bandTop || std::min({pa.c.y, pb.c.y, pc.c.y}) > bandBottom)
+                return;
+            painter.Triangle(pa.c, pb.c, pc.c, rgb, static_cast<int>(n));
+            return;
+        }
+        ClipCorner ca, cb, cc;
+        projector.Project(mesh.positions[a], ca.x, ca.y, ca.depth);
+        projector.Project(mesh.positions[b], cb.x, cb.y, cb.depth);
+        projector.Project(mesh.positions[c], cc.x, cc.y, cc.depth);
+        ca.light = pa.c.light, cb.light = pb.c.light, cc.light = pc.c.light;
+        if (std::max({ca.y, cb.y, cc.y}) < bandTop || std::min({ca.y, cb.y, cc.y}) > bandBottom)
+            return;
+        painter.ClippedTriangle(ca, cb, cc, rgb, static_cast<int>(n));
+    };
+
+    // Large meshes: rather than every band looking at every triangle, one
+    // pass on all threads sorts each triangle into the bands its pixels lie
+    // in (dropping those that cover no pixel centre); each band then draws
+    // its own, still in scene order.
+    std::vector<std::size_t> itemStart(scene.items.size() + 1, 0);
+    for (std::size_t n = 0; n < scene.items.size(); ++n)
+        itemStart[n + 1] = itemStart[n] + (scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0);
+    const std::size_t total = itemStart.back();
+    const bool binned = workers > 1 && total >= 65536 && total < 0xFFFFFFFFu;
+    std::vector<std::vector<std::uint32_t>> bins;
+    if (binned) {
+        bins.resize(static_cast<std::size_t>(workers) * bands);
+        auto bandOf = [&](int row) {
+            int b = static_cast<int>(static_cast<long long>(row) * bands / frame.height);
+            while (b + 1 < bands && frame.height * (b + 1) / bands <= row)
+                ++b;
+            while (b > 0 && frame.height * b / bands > row)
+                --b;
+            return b;
+        };
+        RunParallel(workers, [&](int chunk) {
+            const std::size_t from = total * chunk / workers, to = total * (chunk + 1) / workers;
+            std::vector<std::uint32_t>* out = &bins[static_cast<std::size_t>(chunk) * bands];
+            std::size_t n = 0;
+            while (from >= itemStart[n + 1] && n + 1 < scene.items.size())
+                ++n;
+            for (std::size_t g = from; g < to; ++g) {
+                while (g >= itemStart[n + 1])
+                    ++n;
+                const TriangleMesh& mesh = *scene.items[n].mesh;
+                const std::vector<ProjectedCorner>& projected = corners[n];
+                const auto& t = mesh.triangles[g - itemStart[n]];
+                const std::size_t size = projected.size();
+                if (t[0] < 0 || t[1] < 0 || t[2] < 0 || static_cast<std::size_t>(t[0]) >= size ||
+                    static_cast<std::size_t>(t[1]) >= size || static_cast<std::size_t>(t[2]) >= size)
+                    continue;
+                const ProjectedCorner& pa = projected[t[0]];
+                const ProjectedCorner& pb = projected[t[1]];
+                const ProjectedCorner& pc = projected[t[2]];
+                int y0, y1;
+                if (pa.inside && pb.inside && pc.inside) {
+                    const float minX = std::min({pa.c.x, pb.c.x, pc.c.x}), maxX = std::max({pa.c.x, pb.c.x, pc.c.x});
+                    if (std::max(0, static_cast<int>(std::ceil(minX - 0.5f))) >
+                        std::min(frame.width - 1, static_cast<int>(std::floor(maxX - 0.5f))))
+                        continue;
+                    const float minY = std::min({pa.c.y, pb.c.y, pc.c.y}), maxY = std::max({pa.c.y, pb.c.y, pc.c.y});
+                    y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
+                    y1 = std::min(frame.height - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+                } else {
+                    // Clipped when drawn; sorted by the corners' rows, generously.
+                    double ya, yb, yc, x, depth;
+                    projector.Project(mesh.positions[t[0]], x, ya, depth);
+                    projector.Project(mesh.positions[t[1]], x, yb, depth);
+                    projector.Project(mesh.positions[t[2]], x, yc, depth);
+                    const double minY = std::min({ya, yb, yc}), maxY = std::max({ya, yb, yc});
+                    if (!(minY <= maxY))
+                        continue;
+                    y0 = static_cast<int>(std::clamp(std::floor(minY) - 1.0, 0.0, double(frame.height)));
+                    y1 = static_cast<int>(std::clamp(std::ceil(maxY) + 1.0, -1.0, double(frame.height - 1)));
+                }
+                if (y0 > y1)
+                    continue;
+                for (int b = bandOf(y0), last = bandOf(y1); b <= last; ++b)
+                    out[b].push_back(static_cast<std::uint32_t>(g));
+            }
+        });
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return;
     }
 
-    // The grid on the working plane (z = 0), around the point looked at.
-    float step = NiceStep(camera.GetHalfHeight() / 5.0f);
-    const int lines = 40;
-    Vector3 target = camera.GetTarget();
-    float cx = std::round(target.x / step) * step, cy = std::round(target.y / step) * step;
-    float extent = lines * step;
-    for (int k = -lines; k <= lines; ++k) {
-        float offset = k * step;
-        painter.Line(painter.Project(Vector3(cx + offset, cy - extent, 0)), painter.Project(Vector3(cx + offset, cy + extent, 0)),
-                     GridColor, 1, true, bias);
-        painter.Line(painter.Project(Vector3(cx - extent, cy + offset, 0)), painter.Project(Vector3(cx + extent, cy + offset, 0)),
-                     GridColor, 1, true, bias);
-    }
+    RunParallel(bands, [&](int band) {
+        const int rowBegin = frame.height * band / bands, rowEnd = frame.height * (band + 1) / bands;
+        if (rowBegin >= rowEnd)
+            return;
+        Painter painter(frame, rowBegin, rowEnd);
+        painter.Clear();
+        const float bandTop = static_cast<float>(rowBegin) - 1.0f, bandBottom = static_cast<float>(rowEnd) + 1.0f;
 
-    // Feature edges, darker than their surfaces.
-    for (const SceneNode& node : view.nodes) {
-        const SceneNodeData& data = *node.GetData();
-        if (!data.mesh)
-            continue;
-        const TriangleMesh& mesh = *data.mesh;
-        std::uint32_t color = Pack(data.color.x * 0.35f, data.color.y * 0.35f, data.color.z * 0.35f);
-        int count = static_cast<int>(mesh.positions.size());
-        for (const auto& e : mesh.edges) {
-            if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
-                continue;
-            painter.Line(painter.Project(mesh.positions[e[0]]), painter.Project(mesh.positions[e[1]]), color, lineWidth,
+        // Surfaces; both sides are lit alike.
+        if (binned) {
+            // This band's triangles, in scene order: chunk by chunk.
+            std::size_t n = 0, done = 0;
+            for (int chunk = 0; chunk < workers; ++chunk) {
+                for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * bands + band]) {
+                    if ((++done & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                        return;
+                    while (g >= itemStart[n + 1])
+                        ++n;
+                    drawTriangle(painter, n, g - itemStart[n], bandTop, bandBottom);
+                }
+            }
+        } else {
+            for (std::size_t n = 0; n < scene.items.size(); ++n) {
+                const std::size_t count = scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0;
+                for (std::size_t t = 0; t < count; ++t) {
+                    if (((t + 1) & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                        return;
+                    drawTriangle(painter, n, t, bandTop, bandBottom);
+                }
+            }
+        }
+
+        // The grid on the working plane (z = 0), around the point looked at.
+        float step = NiceStep(camera.GetHalfHeight() / 5.0f);
+        const int lines = 40;
+        Vector3 target = camera.GetTarget();
+        float cx = std::round(target.x / step) * step, cy = std::round(target.y / step) * step;
+        float extent = lines * step;
+        for (int k = -lines; k <= lines; ++k) {
+            float offset = k * step;
+            painter.Line(ProjectLine(projector, Vector3(cx + offset, cy - extent, 0)),
+                         ProjectLine(projector, Vector3(cx + offset, cy + extent, 0)), SoftwareRenderer::GridColor, 1,
+                         true, bias);
+            painter.Line(ProjectLine(projector, Vector3(cx - extent, cy + offset, 0)),
+                         ProjectLine(projector, Vector3(cx + extent, cy + offset, 0)), SoftwareRenderer::GridColor, 1,
                          true, bias);
         }
-    }
 
-    // Coordinate axes at the origin, drawn over everything.
-    if (view.showAxes) {
+        // Feature edges, darker than their surfaces.
+        for (const RenderScene::Item& item : scene.items) {
+            if (!item.mesh)
+                continue;
+            const TriangleMesh& mesh = *item.mesh;
+            const Vector3 rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
+            std::uint32_t color = Pack(rgb.x * 0.35f, rgb.y * 0.35f, rgb.z * 0.35f);
+            int count = static_cast<int>(mesh.positions.size());
+            for (const auto& e : mesh.edges) {
+                if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
+                    continue;
+                painter.Line(ProjectLine(projector, mesh.positions[e[0]]), ProjectLine(projector, mesh.positions[e[1]]),
+                             color, lineWidth, true, bias);
+            }
+        }
+    });
+}
+
+// The world axes at the origin, the orientation triad and the rubber band,
+// drawn over everything at the frame's full resolution.
+void DrawOverlay(const RenderScene& scene, FrameBuffer& frame)
+{
+    const Camera& camera = scene.camera;
+    const Projector projector(camera, scene.width, scene.height, 1);
+    Painter painter(frame, 0, frame.height);
+    const int lineWidth = std::max(1, static_cast<int>(std::lround(scene.lineScale)));
+
+    if (scene.showAxes) {
         float length = camera.GetHalfHeight() * 0.5f;
-        ScreenPoint origin = painter.Project(Vector3());
+        LinePoint origin = ProjectLine(projector, Vector3());
         int axisWidth = 2 * lineWidth;
-        painter.Line(origin, painter.Project(Vector3(length, 0, 0)), AxisX, axisWidth, false, 0);
-        painter.Line(origin, painter.Project(Vector3(0, length, 0)), AxisY, axisWidth, false, 0);
-        painter.Line(origin, painter.Project(Vector3(0, 0, length)), AxisZ, axisWidth, false, 0);
+        painter.Line(origin, ProjectLine(projector, Vector3(length, 0, 0)), SoftwareRenderer::AxisX, axisWidth, false, 0);
+        painter.Line(origin, ProjectLine(projector, Vector3(0, length, 0)), SoftwareRenderer::AxisY, axisWidth, false, 0);
+        painter.Line(origin, ProjectLine(projector, Vector3(0, 0, length)), SoftwareRenderer::AxisZ, axisWidth, false, 0);
     }
 
-    // The rubber band of a zoom by rectangle in progress.
-    if (view.drag == ViewState::Drag::Rectangle) {
-        Vector2 a = view.ToFrame(view.dragStart), b = view.ToFrame(view.dragLast);
-        ScreenPoint p00{a.x, a.y, 0}, p10{b.x, a.y, 0}, p11{b.x, b.y, 0}, p01{a.x, b.y, 0};
-        painter.Line(p00, p10, RubberBand, lineWidth, false, 0);
-        painter.Line(p10, p11, RubberBand, lineWidth, false, 0);
-        painter.Line(p11, p01, RubberBand, lineWidth, false, 0);
-        painter.Line(p01, p00, RubberBand, lineWidth, false, 0);
+    // The triad: the world axes as seen from the camera, in the bottom-left
+    // corner whatever the camera looks at; the axis nearest the eye last.
+    {
+        const double length = 22.0 * scene.lineScale, margin = 10.0 * scene.lineScale;
+        const double ox = margin + length, oy = frame.height - margin - length;
+        const Vector3 right = camera.GetRight(), up = camera.GetUp(), direction = camera.GetDirection();
+        struct Arm
+        {
+            Vector3 axis;
+            std::uint32_t color;
+        };
+        Arm arms[3] = {{Vector3(1, 0, 0), SoftwareRenderer::TriadX},
+                       {Vector3(0, 1, 0), SoftwareRenderer::TriadY},
+                       {Vector3(0, 0, 1), SoftwareRenderer::TriadZ}};
+        std::sort(std::begin(arms), std::end(arms),
+                  [&](const Arm& a, const Arm& b) { return Dot(a.axis, direction) < Dot(b.axis, direction); });
+        for (const Arm& arm : arms) {
+            LinePoint from{ox, oy, 0}, to{ox + Dot(arm.axis, right) * length, oy - Dot(arm.axis, up) * length, 0};
+            painter.Line(from, to, arm.color, 2 * lineWidth, false, 0);
+        }
     }
+
+    if (scene.rubberBand) {
+        const Vector2 a = scene.bandFrom, b = scene.bandTo;
+        LinePoint p00{a.x, a.y, 0}, p10{b.x, a.y, 0}, p11{b.x, b.y, 0}, p01{a.x, b.y, 0};
+        painter.Line(p00, p10, SoftwareRenderer::RubberBand, lineWidth, false, 0);
+        painter.Line(p10, p11, SoftwareRenderer::RubberBand, lineWidth, false, 0);
+        painter.Line(p11, p01, SoftwareRenderer::RubberBand, lineWidth, false, 0);
+        painter.Line(p01, p00, SoftwareRenderer::RubberBand, lineWidth, false, 0);
+    }
+}
+
+} // namespace
+
+int SoftwareRenderer::ThreadCount()
+{
+    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
+    return count;
+}
+
+double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scale)
+{
+    scale = std::max(1, scale);
+    const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
+    if (width <= 0 || height <= 0)
+        return 0.0;
+    const double threads = ThreadCount();
+    const Projector projector(scene.camera, scene.width, scene.height, scale);
+    double corners = 0, triangles = 0, area = 0, lineLength = 0;
+    for (const RenderScene::Item& item : scene.items) {
+        if (!item.mesh)
+            continue;
+        const TriangleMesh& mesh = *item.mesh;
+        corners += static_cast<double>(mesh.positions.size());
+        triangles += static_cast<double>(mesh.triangles.size());
+        const std::size_t count = mesh.triangles.size();
+        const std::size_t stride = std::max<std::size_t>(1, count / 2048);
+        double sampled = 0, sampledArea = 0;
+        for (std::size_t i = 0; i < count; i += stride) {
+            const auto& t = mesh.triangles[i];
+            double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+            bool ok = true;
+            for (int k = 0; k < 3 && ok; ++k) {
+                if (t[k] < 0 || static_cast<std::size_t>(t[k]) >= mesh.positions.size()) {
+                    ok = false;
+                    break;
+                }
+                double x, y, depth;
+                projector.Project(mesh.positions[t[k]], x, y, depth);
+                lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+                lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+            }
+            ++sampled;
+            if (!ok)
+                continue;
+            double w = std::min(hi[0], double(width)) - std::max(lo[0], 0.0);
+            double h = std::min(hi[1], double(height)) - std::max(lo[1], 0.0);
+            if (w > 0 && h > 0)
+                sampledArea += (w + 1) * (h + 1);
+        }
+        if (sampled > 0)
+            area += sampledArea * (static_cast<double>(count) / sampled);
+        const std::size_t edges = mesh.edges.size();
+        const std::size_t edgeStride = std::max<std::size_t>(1, edges / 512);
+        double edgeSampled = 0, edgeLength = 0;
+        for (std::size_t i = 0; i < edges; i += edgeStride) {
+            const auto& e = mesh.edges[i];
+            ++edgeSampled;
+            if (e[0] < 0 || e[1] < 0 || static_cast<std::size_t>(std::max(e[0], e[1])) >= mesh.positions.size())
+                continue;
+            double x0, y0, d0, x1, y1, d1;
+            projector.Project(mesh.positions[e[0]], x0, y0, d0);
+            projector.Project(mesh.positions[e[1]], x1, y1, d1);
+            edgeLength += std::min(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), double(width + height));
+        }
+        if (edgeSampled > 0)
+            lineLength += edgeLength * (static_cast<double>(edges) / edgeSampled);
+    }
+    const double pixels = double(width) * height;
+    // Every band looks at every triangle of a small scene; a large one is
+    // sorted into the bands first, on all threads. The rest is shared out.
+    double ns = (triangles >= 65536 ? triangles * BinCost / threads : triangles * ScanCost) +
+                (corners * CornerCost + area * PixelCost + pixels * ClearCost + (lineLength + 82.0 * (width + height)) * LinePixelCost) /
+                    threads;
+    return ns * 1e-6;
+}
+
+bool SoftwareRenderer::Render(const RenderScene& scene, FrameBuffer& frame, int scale, const std::atomic<bool>* cancel)
+{
+    scale = std::max(1, scale);
+    if (frame.width != scene.width || frame.height != scene.height)
+        frame.Resize(scene.width, scene.height);
+    if (frame.IsEmpty())
+        return true;
+    const double estimate = EstimateMilliseconds(scene, scale);
+    if (scale == 1) {
+        DrawSurfacesGridAndEdges(scene, frame, 1, BandCount(estimate, frame.height), cancel);
+    } else {
+        // A smaller picture of the same view, each of its pixels then
+        // standing for scale x scale pixels of the frame.
+        FrameBuffer small;
+        small.Resize(ScaledSide(frame.width, scale), ScaledSide(frame.height, scale));
+        DrawSurfacesGridAndEdges(scene, small, scale, BandCount(estimate, small.height), cancel);
+        for (int y = 0; y < frame.height; ++y) {
+            const std::size_t from = static_cast<std::size_t>(y / scale) * small.width;
+            const std::size_t to = static_cast<std::size_t>(y) * frame.width;
+            for (int x = 0; x < frame.width; ++x) {
+                frame.color[to + x] = small.color[from + x / scale];
+                frame.depth[to + x] = small.depth[from + x / scale];
+                frame.node[to + x] = small.node[from + x / scale];
+            }
+        }
+    }
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return false;
+    DrawOverlay(scene, frame);
+    return true;
 }
 
 } // namespace API

@@ -80,7 +80,9 @@ void View3d::Redraw()
 {
     if (!m_State)
         return;
-    Journal::Instance().Record(m_State->id, "Redraw");
+    // Called on every draw tick: nothing is built for the journal unless it records.
+    if (Journal::Instance().IsRecording())
+        Journal::Instance().Record(m_State->id, "Redraw");
     if (!m_State->valid)
         return;
     m_State->RenderIfChanged();
@@ -140,7 +142,8 @@ void View3d::OnTimer(bool force)
 {
     if (!m_State)
         return;
-    Journal::Instance().Record(m_State->id, "OnTimer", {Journal::Text(force)});
+    if (Journal::Instance().IsRecording())
+        Journal::Instance().Record(m_State->id, "OnTimer", {Journal::Text(force)});
     m_State->Tick(force);
 }
 

@@ -36,6 +36,9 @@ void ViewState::LButtonDown(const InputEvent& event)
         pending = Pending::None;
         std::set<int> ids;
         Pick(ToFrame(p), ids);
+        // What was hit is highlighted; a pick that hits nothing clears the
+        // highlight and reports an empty set.
+        MarkChanged();
         if (EventListener* listener = Listener())
             listener->OnSelectElement(ids);
         return;
@@ -107,6 +110,7 @@ void ViewState::MouseMove(const InputEvent& event)
         } else if (dx != 0.0f || dy != 0.0f) {
             camera.Orbit(dx, dy);
             MarkChanged();
+            interacting = true;
         }
         break;
     case Drag::Pan:
@@ -116,12 +120,14 @@ void ViewState::MouseMove(const InputEvent& event)
             Vector2 a = ToFrame(dragLast), b = ToFrame(p);
             camera.Pan(b.x - a.x, b.y - a.y, FrameHeight());
             MarkChanged();
+            interacting = true;
         }
         break;
     case Drag::Rectangle:
         if (!event.IsLButtonDown())
             drag = Drag::None;
         MarkChanged();
+        interacting = drag == Drag::Rectangle;
         break;
     case Drag::None:
         break;
@@ -141,6 +147,7 @@ void ViewState::MouseWheel(const InputEvent& event)
                                          : Vector2(FrameWidth() * 0.5f, FrameHeight() * 0.5f);
     camera.ZoomAt(p.x, p.y, factor, FrameWidth(), FrameHeight());
     MarkChanged();
+    interacting = true;
 }
 
 void ViewState::KeyDown(const InputEvent& event)
@@ -174,12 +181,17 @@ bool ViewState::Pick(const Vector2& framePosition, std::set<int>& ids)
     // Pick what the picture shows: bring the frame up to date first.
     RenderIfChanged();
     int x = static_cast<int>(std::floor(framePosition.x)), y = static_cast<int>(std::floor(framePosition.y));
-    if (frame.IsEmpty() || x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+    if (frame.IsEmpty() || x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
+        selected = SceneNode();
         return false;
+    }
     int index = frame.node[static_cast<std::size_t>(y) * frame.width + x];
-    if (index <= 0 || index > static_cast<int>(nodes.size()))
+    if (index <= 0 || index > static_cast<int>(nodes.size())) {
+        selected = SceneNode();
         return false;
-    ids.insert(nodes[index - 1].GetId());
+    }
+    selected = nodes[index - 1];
+    ids.insert(selected.GetId());
     return true;
 }
 
@@ -189,7 +201,7 @@ Vector3 ViewState::PointUnder(const Vector2& framePosition)
     int x = static_cast<int>(std::floor(framePosition.x)), y = static_cast<int>(std::floor(framePosition.y));
     // On a surface when the current picture shows one there; rendering is
     // not forced, so a stale picture falls back to the plane.
-    if (!dirty && frame.width == w && frame.height == h && x >= 0 && y >= 0 && x < w && y < h) {
+    if (!dirty && shownScale > 0 && frame.width == w && frame.height == h && x >= 0 && y >= 0 && x < w && y < h) {
         std::size_t i = static_cast<std::size_t>(y) * w + x;
         if (frame.node[i] > 0)
             return camera.Unproject(framePosition.x, framePosition.y, frame.depth[i], w, h);

@@ -5,10 +5,12 @@
 #include "probe/Journal.h"
 #include "scene/SceneNodeData.h"
 #include "scene/VectorMath.h"
+#include "view/RenderJob.h"
 #include "view/SoftwareRenderer.h"
 #include "view/X11Presenter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -17,14 +19,22 @@ namespace API {
 
 namespace {
 
-// Re-read the window's size on this many ticks after a resize: the toolkit
-// may resize its native window only after it told the view the new size.
+// Re-read the window's size on up to this many ticks after a resize (until
+// two reads agree): the toolkit may resize its native window only after it
+// told the view the new size.
 constexpr int SizeCheckTicks = 10;
 
 // Frames are capped so that an absurd size cannot exhaust memory: at most
 // 8192 pixels a side and 16 Mi pixels in all (a 5K screen fits).
 constexpr int MaxFrameSide = 8192;
 constexpr long long MaxFramePixels = 16ll * 1024 * 1024;
+
+// A picture expected to take longer than this (milliseconds) is not drawn
+// on the caller's thread at full resolution: a coarser one is drawn at once,
+// and the full one follows from a worker thread when the camera rests.
+constexpr double DrawBudget = 30.0;
+// The coarsest picture: one pixel for 32 x 32.
+constexpr int MaxCoarseScale = 32;
 
 void CapFrameSize(int& w, int& h)
 {
@@ -51,6 +61,7 @@ ViewState::ViewState(int viewId, long nativeWindow, int w, int h, bool created)
 
 ViewState::~ViewState()
 {
+    job.reset();
     presenter.reset();
     Journal::Instance().Record(id, "Released");
 }
@@ -71,6 +82,8 @@ void ViewState::RemoveNode(const SceneNode& node)
     if (it == nodes.end())
         return;
     nodes.erase(it);
+    if (selected == node)
+        selected = SceneNode();
     MarkChanged();
 }
 
@@ -149,6 +162,67 @@ Vector2 ViewState::ToFrame(const Vector2& position) const
     return Vector2(position.x * sx, position.y * sy);
 }
 
+RenderScene ViewState::MakeRenderScene(int frameWidth, int frameHeight) const
+{
+    RenderScene scene;
+    scene.items.reserve(nodes.size());
+    for (const SceneNode& node : nodes) {
+        const SceneNodeData& data = *node.GetData();
+        scene.items.push_back(RenderScene::Item{data.mesh, data.color, !selected.IsNull() && node == selected});
+    }
+    scene.camera = camera;
+    scene.width = frameWidth;
+    scene.height = frameHeight;
+    scene.lineScale = height > 0 ? static_cast<float>(frameHeight) / height : 1.0f;
+    scene.showAxes = showAxes;
+    if (drag == Drag::Rectangle) {
+        scene.rubberBand = true;
+        scene.bandFrom = ToFrame(dragStart);
+        scene.bandTo = ToFrame(dragLast);
+    }
+    return scene;
+}
+
+namespace {
+
+// Keeps a view's estimates of its drawing time in line with what it measures.
+void Correct(double& correction, double estimate, double measured)
+{
+    if (!(estimate > 1.0) || !(measured > 0.0))
+        return;  // too small to tell anything
+    correction = std::clamp(0.5 * correction + 0.5 * (measured / estimate), 0.25, 64.0);
+}
+
+} // namespace
+
+bool ViewState::CollectJob()
+{
+    if (!job || !job->Finished())
+        return false;
+    std::unique_ptr<RenderJob> finished = std::move(job);
+    finished->thread.join();
+    if (!finished->completed)
+        return false;
+    std::swap(frame, finished->frame);
+    frameCamera = finished->scene.camera;
+    shownScale = 1;
+    Correct(costCorrection, finished->estimate, finished->milliseconds);
+    ++framesRendered;
+    ++renderedSerial;
+    return true;
+}
+
+void ViewState::CancelJob()
+{
+    job.reset();
+}
+
+bool ViewState::FrameIsCurrent() const
+{
+    return !dirty && shownScale == 1 && !job && seenNodeRevision == SceneNodeData::Revision() &&
+           frame.width == FrameWidth() && frame.height == FrameHeight();
+}
+
 bool ViewState::RenderIfChanged()
 {
     if (!valid)
@@ -158,18 +232,56 @@ bool ViewState::RenderIfChanged()
         dirty = true;
     }
     int w = FrameWidth(), h = FrameHeight();
-    if (!dirty && frame.width == w && frame.height == h)
+    bool resized = frame.width != w || frame.height != h;
+    if (dirty || resized)
+        CancelJob();  // it draws what is no longer there
+    else if (CollectJob())
+        return true;
+    // A coarse picture of a camera at rest is followed by the full one.
+    bool refine = !dirty && !resized && shownScale > 1 && !job && !interacting;
+    if (!dirty && !resized && !refine)
         return false;
-    if (frame.width != w || frame.height != h)
-        frame.Resize(w, h);
+    bool interactive = interacting;
+    interacting = false;
     dirty = false;
-    if (frame.IsEmpty())
+    if (w <= 0 || h <= 0) {
+        frame.Resize(w, h);
+        shownScale = 0;
         return false;
-    float lineScale = height > 0 ? static_cast<float>(h) / height : 1.0f;
-    SoftwareRenderer::Render(*this, frame, lineScale);
-    ++framesRendered;
-    ++renderedSerial;
-    return true;
+    }
+
+    RenderScene scene = MakeRenderScene(w, h);
+    auto draw = [&](int scale, double estimate) {
+        const auto start = std::chrono::steady_clock::now();
+        SoftwareRenderer::Render(scene, frame, scale);
+        Correct(costCorrection, estimate,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameCamera = scene.camera;
+        shownScale = scale;
+        ++framesRendered;
+        ++renderedSerial;
+    };
+    const double full = SoftwareRenderer::EstimateMilliseconds(scene, 1);
+    if (full * costCorrection <= DrawBudget) {
+        draw(1, full);
+        return true;
+    }
+    if (!refine) {
+        // At once: the picture at the finest scale that fits the budget.
+        int scale = 2;
+        double estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
+        while (scale < MaxCoarseScale && estimate * costCorrection > DrawBudget) {
+            scale *= 2;
+            estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
+        }
+        draw(scale, estimate);
+        if (interactive)
+            return true;  // the full picture waits until the camera rests
+    }
+    job = std::make_unique<RenderJob>(std::move(scene), full);
+    if (!job->Start())
+        job.reset();  // no thread to be had: the coarse picture stays
+    return !refine;
 }
 
 void ViewState::Present(bool evenIfShown)
@@ -203,6 +315,15 @@ void ViewState::RequestDraw(bool immediate)
 
 void ViewState::RefreshRealSize()
 {
+    if (presenter && presenter->IsPending()) {
+        // Not drawn into until the window shows it is this process's.
+        if (!presenter->Confirm()) {
+            if (!presenter->IsPending())
+                presenter.reset();
+            return;
+        }
+        dirty = true;
+    }
     if (!presenter || !presenter->IsActive())
         return;
     int w = 0, h = 0;
@@ -235,7 +356,12 @@ void ViewState::Tick(bool force)
         return;
     if (sizeChecks > 0) {
         --sizeChecks;
+        // Once a tick reads the size the previous read gave, the toolkit has
+        // caught up: an idle view makes no more X calls.
+        const int w = presenter ? presenter->GetWidth() : 0, h = presenter ? presenter->GetHeight() : 0;
         RefreshRealSize();
+        if (presenter && presenter->IsActive() && presenter->GetWidth() == w && presenter->GetHeight() == h)
+            sizeChecks = 0;
     }
     if (force) {
         dirty = true;
@@ -246,7 +372,9 @@ void ViewState::Tick(bool force)
 
 void ViewState::Destroy()
 {
+    CancelJob();
     presenter.reset();
+    selected = SceneNode();
     valid = false;
     drag = Drag::None;
     pending = Pending::None;

@@ -19,6 +19,8 @@ namespace Tarvo {
 namespace API {
 
 class X11Presenter;
+struct RenderJob;
+struct RenderScene;
 
 // Everything a view is: shared by all handles to it and released with the
 // last one.
@@ -46,6 +48,11 @@ struct ViewState
     bool dirty = true;          // the frame no longer shows the view
     bool presentRequested = false;
     std::uint64_t seenNodeRevision = 0;
+    int shownScale = 0;                 // the frame is drawn at 1/shownScale (0: nothing yet)
+    Camera frameCamera;                 // the camera the frame was drawn with
+    bool interacting = false;           // the camera moved under the mouse since the last picture
+    double costCorrection = 1.0;        // measured / estimated drawing time
+    std::unique_ptr<RenderJob> job;     // the full picture being drawn on a worker thread
     std::uint64_t framesRendered = 0;
     std::uint64_t framesPresented = 0;
     std::uint64_t renderedSerial = 0;   // serial of the frame last rendered
@@ -54,6 +61,7 @@ struct ViewState
     std::unique_ptr<X11Presenter> presenter;
 
     // Interaction.
+    SceneNode selected;         // highlighted after a pick that hit it
     Drag drag = Drag::None;
     Pending pending = Pending::None;
     Vector2 dragStart;
@@ -73,6 +81,12 @@ struct ViewState
     int FrameWidth() const;
     int FrameHeight() const;
     bool RenderIfChanged();
+    RenderScene MakeRenderScene(int frameWidth, int frameHeight) const;
+    // Takes the worker's finished picture into the frame; true if there was one.
+    bool CollectJob();
+    void CancelJob();
+    // Whether the frame shows the view as it is now, at full resolution.
+    bool FrameIsCurrent() const;
     void Present(bool evenIfShown);
     void RequestDraw(bool immediate);
     // Re-reads the native window's pixel size; a change makes the frame stale.

@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef VELMORA_HAVE_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <unistd.h>
 #endif
 
 namespace Tarvo {
@@ -61,6 +65,8 @@ public:
         XSync(g_Display, False);
         return g_Errors != m_Before;
     }
+    // After requests that all waited for their replies: their errors are in.
+    bool FailedWithoutSync() const { return g_Errors != m_Before; }
 
 private:
     XErrorHandler m_Previous;
@@ -90,6 +96,61 @@ unsigned long Scale(std::uint32_t channel8, unsigned long mask)
     int bits = BitsOf(mask);
     unsigned long value = bits >= 8 ? channel8 << (bits - 8) : channel8 >> (8 - bits);
     return (value << ShiftOf(mask)) & mask;
+}
+
+enum class Owner { Mine, Unknown, Foreign };
+
+// Whose window this is, from the first of it and its ancestors that carries
+// _NET_WM_PID. Call with an ErrorTrap in place.
+Owner OwnerOf(Window window)
+{
+    Atom pidAtom = XInternAtom(g_Display, "_NET_WM_PID", True);
+    if (pidAtom == 0)
+        return Owner::Unknown;  // no window on this display carries one
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        host[0] = '\0';
+    for (int depth = 0; window != 0 && depth < 64; ++depth) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(g_Display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
+            data) {
+            bool found = type == XA_CARDINAL && format == 32 && items == 1;
+            unsigned long pid = found ? *reinterpret_cast<unsigned long*>(data) : 0;
+            XFree(data);
+            if (found) {
+                if (pid != static_cast<unsigned long>(getpid()))
+                    return Owner::Foreign;
+                // The same process id on another host is another process.
+                unsigned char* machine = nullptr;
+                if (host[0] &&
+                    XGetWindowProperty(g_Display, window, XA_WM_CLIENT_MACHINE, 0, 64, False, XA_STRING, &type, &format,
+                                       &items, &after, &machine) == Success &&
+                    machine) {
+                    bool other = type == XA_STRING && format == 8 &&
+                                 std::string(reinterpret_cast<char*>(machine), items) != host;
+                    XFree(machine);
+                    if (other)
+                        return Owner::Foreign;
+                }
+                return Owner::Mine;
+            }
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(g_Display, window, &root, &parent, &children, &count))
+            return Owner::Unknown;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        window = parent;
+    }
+    return Owner::Unknown;
 }
 
 } // namespace
@@ -136,6 +197,9 @@ std::unique_ptr<X11Presenter> X11Presenter::Attach(long window)
         return nullptr;
     if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)
         return nullptr;
+    Owner owner = OwnerOf(static_cast<Window>(window));
+    if (trap.Failed() || owner == Owner::Foreign)
+        return nullptr;
     GC gc = XCreateGC(display, static_cast<Window>(window), 0, nullptr);
     if (trap.Failed() || !gc) {
         if (gc)
@@ -149,6 +213,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Attach(long window)
     presenter->m_Impl->depth = attributes.depth;
     presenter->m_Impl->gc = gc;
     presenter->m_Active = true;
+    presenter->m_Owned = owner == Owner::Mine;
     presenter->m_Width = attributes.width;
     presenter->m_Height = attributes.height;
     return presenter;
@@ -175,15 +240,31 @@ void X11Presenter::Release()
     m_Active = false;
 }
 
-bool X11Presenter::QuerySize(int& width, int& height)
+bool X11Presenter::Confirm()
 {
     if (!m_Active)
+        return false;
+    if (m_Owned)
+        return true;
+    ErrorTrap trap;
+    Owner owner = OwnerOf(m_Impl->window);
+    if (trap.Failed() || owner == Owner::Foreign) {
+        Release();
+        return false;
+    }
+    m_Owned = owner == Owner::Mine;
+    return m_Owned;
+}
+
+bool X11Presenter::QuerySize(int& width, int& height)
+{
+    if (!IsActive())
         return false;
     XWindowAttributes attributes;
     std::memset(&attributes, 0, sizeof attributes);
     ErrorTrap trap;
     Status status = XGetWindowAttributes(g_Display, m_Impl->window, &attributes);
-    if (trap.Failed() || !status) {
+    if (trap.FailedWithoutSync() || !status) {
         Release();
         return false;
     }
@@ -194,7 +275,7 @@ bool X11Presenter::QuerySize(int& width, int& height)
 
 bool X11Presenter::Put(const FrameBuffer& frame)
 {
-    if (!m_Active)
+    if (!IsActive())
         return false;
     if (frame.IsEmpty())
         return true;
@@ -266,6 +347,11 @@ void X11Presenter::Release()
 }
 
 bool X11Presenter::QuerySize(int&, int&)
+{
+    return false;
+}
+
+bool X11Presenter::Confirm()
 {
     return false;
 }

@@ -9,7 +9,11 @@ namespace API {
 struct FrameBuffer;
 
 // Puts a view's frame into its native X11 window through the platform's own
-// Xlib connection. Every X call runs with the platform's error handler in
+// Xlib connection. It draws only into a window of this process: the window
+// or one of its ancestors must carry this process's id in _NET_WM_PID (as
+// every toolkit sets on its top-level windows) and, when it says, this
+// host's name in WM_CLIENT_MACHINE; a window id of another program (another
+// display's id met on this one) is never drawn into. Every X call runs with the platform's error handler in
 // place and is followed by a sync, so a bad or vanished window turns the
 // presenter off instead of ending the process. The window itself is only
 // read (its attributes) and drawn into; it is never resized, mapped or
@@ -24,7 +28,14 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    bool IsActive() const { return m_Active; }
+    // Drawing into the window: it is there and belongs to this process.
+    bool IsActive() const { return m_Active && m_Owned; }
+    // The window is there but has not (yet) shown that it belongs to this
+    // process: nothing is drawn into it until Confirm() succeeds.
+    bool IsPending() const { return m_Active && !m_Owned; }
+    // Looks again whether the window belongs to this process. True when it
+    // does; a window that names another process turns the presenter off.
+    bool Confirm();
     // The window's real size in pixels. False (and the presenter turns off)
     // when the window cannot be read any more.
     bool QuerySize(int& width, int& height);
@@ -43,6 +54,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_Impl;
     bool m_Active = false;
+    bool m_Owned = false;
     int m_Width = 0;
     int m_Height = 0;
 };
