@@ -40,6 +40,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 using Tarvo::API::Probe;
@@ -397,6 +398,7 @@ void TestFaults::secondPromptWhileOneWaits()
         else
             Type(pane, line);
     };
+    std::function<void(int)> typeFrom;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
             depthInside = pane->GetPromptDepth();
@@ -407,9 +409,18 @@ void TestFaults::secondPromptWhileOneWaits()
                 for (int index = 0; index < later.size(); ++index)
                     QTimer::singleShot(50 * (index + 1), [&, index] { enter(later.at(index)); });
             } else {
-                // One line per pass, each after the previous one was handled.
-                for (int index = 0; index < lines.size(); ++index)
-                    QTimer::singleShot(index, [&, index] { enter(lines.at(index)); });
+                // One line per pass, each after the previous one was handled:
+                // each line starts the timer of the next, so a wait that a
+                // line ends has returned before the next line comes (timers
+                // a few ms apart can all fall due in one pass on a busy machine).
+                typeFrom = [&](int index) {
+                    enter(lines.at(index));
+                    // The window as context: nothing is left pending past this case.
+                    if (index + 1 < lines.size())
+                        QTimer::singleShot(0, &window, [&, index] { typeFrom(index + 1); });
+                };
+                if (!lines.isEmpty())
+                    typeFrom(0);
             }
         });
         inner = Probe::TriggerGetInput("Inner?", 0);
