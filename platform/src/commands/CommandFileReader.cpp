@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 
 namespace Tarvo {
@@ -51,6 +53,16 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
     while (i < size) {
+        // Runs of ASCII, most of a command file, eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
@@ -262,6 +274,51 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
     return true;
 }
 
+// The attributes a record's fields come from. Any other attribute is
+// allowed and checked, and not kept.
+enum Field {
+    FieldId,
+    FieldUiName,
+    FieldTooltip,
+    FieldIcon,
+    FieldShortCut,
+    FieldMenuBar,
+    FieldToolBar,
+    FieldCheckable,
+    FieldName,
+    FieldOrientation,
+    FieldDockArea,
+    FieldCount
+};
+
+// The field an attribute name stands for (names are case-sensitive), or FieldCount.
+int FieldOf(const char* key)
+{
+    auto is = [key](const char* name) { return std::strcmp(key + 1, name + 1) == 0; };
+    switch (key[0]) {
+    case 'I':
+        return is("Id") ? FieldId : is("Icon") ? FieldIcon : FieldCount;
+    case 'U':
+        return is("UiName") ? FieldUiName : FieldCount;
+    case 'T':
+        return is("Tooltip") ? FieldTooltip : is("ToolBar") ? FieldToolBar : FieldCount;
+    case 'S':
+        return is("ShortCut") ? FieldShortCut : FieldCount;
+    case 'M':
+        return is("MenuBar") ? FieldMenuBar : FieldCount;
+    case 'C':
+        return is("Checkable") ? FieldCheckable : FieldCount;
+    case 'N':
+        return is("Name") ? FieldName : FieldCount;
+    case 'O':
+        return is("Orientation") ? FieldOrientation : FieldCount;
+    case 'D':
+        return is("DockArea") ? FieldDockArea : FieldCount;
+    default:
+        return FieldCount;
+    }
+}
+
 } // namespace
 
 bool CommandFileReader::Read(const std::string& path)
@@ -303,10 +360,11 @@ bool CommandFileReader::Read(const std::string& path)
     const char* text = m_Text.data() + start;
     std::size_t length = m_Text.size() - start;
 
+    // Taken before pugixml parses the text in place, which changes it.
     m_LineStarts.assign(1, 0);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n')
-            m_LineStarts.push_back(i + 1);
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
+        ++at;
+        m_LineStarts.push_back(static_cast<std::size_t>(at - text));
     }
     if (std::find_if(text, text + length, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }) ==
         text + length)
@@ -321,18 +379,38 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
 
+    // What the checks below need of the text as it stands: pugixml parses it
+    // in place and leaves it changed.
+    std::size_t problem = 0;
+    std::string problemReason;
+    const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason);
+    const bool declarationFirst = std::strncmp(text, "<?xml", 5) == 0;
+    const std::size_t firstNonBlank = std::strspn(text, " \t\r\n");
+    // The text is valid UTF-8, and so is every attribute value pugixml
+    // decodes from it, unless a character reference names a code point that
+    // is no text: without "&#" anywhere, the values need no check of their own.
+    bool references = false;
+    for (const char* amp = static_cast<const char*>(std::memchr(text, '&', length)); amp;) {
+        const std::size_t next = static_cast<std::size_t>(amp - text) + 1;
+        if (next < length && text[next] == '#') {
+            references = true;
+            break;
+        }
+        amp = static_cast<const char*>(std::memchr(text + next, '&', length - next));
+    }
+
     pugi::xml_document document;
     // Parsed as a fragment, so that pugixml keeps whatever stands beside the
     // root element (text, a second root), which XML does not allow and is
     // refused below; otherwise pugixml would drop it silently.
-    pugi::xml_parse_result parsed = document.load_buffer(
-        text, length, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(m_Text.data() + start, length,
+                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
+                                     pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
-    if (!document.document_element()) {
-        std::size_t first = std::strspn(text, " \t\r\n");
-        return Fail(LineOf(static_cast<std::ptrdiff_t>(first)), "malformed XML: no root element");
-    }
+    if (!document.document_element())
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(firstNonBlank)), "malformed XML: no root element");
 
     bool seenRoot = false;
     for (pugi::xml_node node : document.children()) {
@@ -346,14 +424,12 @@ bool CommandFileReader::Read(const std::string& path)
                         "malformed XML: text outside the root element");
         }
     }
-    std::size_t problem = 0;
-    std::string problemReason;
-    if (!ScanMarkup(std::string_view(text, length), problem, problemReason))
+    if (!markupSound)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(problem)), problemReason);
 
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_declaration) {
-            if (std::strncmp(text, "<?xml", 5) != 0)
+            if (!declarationFirst)
                 return Fail(LineOf(node.offset_debug()),
                             "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
@@ -371,68 +447,106 @@ bool CommandFileReader::Read(const std::string& path)
 
     std::vector<UiCommand> commands;
     std::vector<UiToolBar> toolBars;
+    // Most of a record is one line of some 150 bytes.
+    commands.reserve(length / 128 + 1);
+    // Attribute names other than the known ones, of the record being read,
+    // for the check that none is given twice.
+    std::vector<const char*> others;
+    std::unordered_set<std::string_view> manyOthers;
     for (pugi::xml_node node : root.children()) {
-        int line = LineOf(node.offset_debug());
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             if (IsBlank(node.value()))
                 continue;
             // Report the line of the text itself, not of the blanks before it.
             std::size_t skip = std::strspn(node.value(), " \t\r\n");
             return Fail(LineOf(node.offset_debug() + static_cast<std::ptrdiff_t>(skip)), "unexpected text in <UiCommands>");
         }
-        if (node.type() != pugi::node_element)
+        if (type != pugi::node_element)
             continue;
-        std::string name = node.name();
-        if (name != "Command" && name != "ToolBar")
-            return Fail(line, "unknown element <" + name + ">; records are <Command> and <ToolBar>");
+        int line = LineOf(node.offset_debug());
+        const char* name = node.name();
+        const bool isCommand = std::strcmp(name, "Command") == 0;
+        if (!isCommand && std::strcmp(name, "ToolBar") != 0)
+            return Fail(line, "unknown element <" + std::string(name) + ">; records are <Command> and <ToolBar>");
         for (pugi::xml_node child : node.children()) {
             if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
                 continue;
-            return Fail(LineOf(child.offset_debug()), "a <" + name + "> record has no content; found " +
+            return Fail(LineOf(child.offset_debug()), "a <" + std::string(name) + "> record has no content; found " +
                                                           (child.type() == pugi::node_element
                                                                ? "<" + std::string(child.name()) + ">"
                                                                : std::string("text")));
         }
-        std::set<std::string> seen;
+
+        // One pass over the attributes: each is checked in file order, and
+        // the value of each known one kept with its length.
+        const char* values[FieldCount] = {};
+        std::size_t sizes[FieldCount] = {};
+        unsigned seen = 0;
+        others.clear();
+        manyOthers.clear();
         for (pugi::xml_attribute attribute : node.attributes()) {
-            std::string key = attribute.name();
-            if (!seen.insert(key).second)
-                return Fail(line, "attribute " + key + " is given twice");
-            std::size_t valueSize = std::strlen(attribute.value());
+            const char* key = attribute.name();
+            const int field = FieldOf(key);
+            bool twice;
+            if (field != FieldCount) {
+                twice = (seen & (1u << field)) != 0;
+                seen |= 1u << field;
+            } else if (!manyOthers.empty()) {
+                twice = !manyOthers.insert(key).second;
+            } else {
+                twice = std::any_of(others.begin(), others.end(),
+                                    [key](const char* other) { return std::strcmp(other, key) == 0; });
+                others.push_back(key);
+                // Past a few, a set keeps a record of many attributes linear.
+                if (!twice && others.size() > 16)
+                    manyOthers.insert(others.begin(), others.end());
+            }
+            if (twice)
+                return Fail(line, "attribute " + std::string(key) + " is given twice");
+            const char* value = attribute.value();
+            std::size_t valueSize = std::strlen(value);
             if (valueSize > MaxValueSize)
-                return Fail(line, "attribute " + key + " is " + std::to_string(valueSize) + " bytes long (at most " +
-                                      std::to_string(MaxValueSize) + ")");
+                return Fail(line, "attribute " + std::string(key) + " is " + std::to_string(valueSize) +
+                                      " bytes long (at most " + std::to_string(MaxValueSize) + ")");
             // Character references can name code points that are not text.
-            if (FindInvalidUtf8(attribute.value(), valueSize) != std::string::npos)
-                return Fail(line, "attribute " + key + " holds a character reference that is not valid text");
+            if (references && FindInvalidUtf8(value, valueSize) != std::string::npos)
+                return Fail(line, "attribute " + std::string(key) + " holds a character reference that is not valid text");
+            if (field != FieldCount) {
+                values[field] = value;
+                sizes[field] = valueSize;
+            }
         }
-        if (name == "Command") {
-            pugi::xml_attribute id = node.attribute("Id");
-            if (!id)
+        auto assign = [&](std::string& to, int field) {
+            if (values[field])
+                to.assign(values[field], sizes[field]);
+        };
+        if (isCommand) {
+            if (!values[FieldId])
                 return Fail(line, "a <Command> record has no Id attribute");
             auto data = std::make_shared<UiCommandData>();
-            data->id = id.value();
-            data->uiName = node.attribute("UiName").value();
-            data->tooltip = node.attribute("Tooltip").value();
-            data->icon = node.attribute("Icon").value();
-            data->shortCut = node.attribute("ShortCut").value();
-            data->menuBar = node.attribute("MenuBar").value();
-            data->toolBar = node.attribute("ToolBar").value();
-            std::string checkable = node.attribute("Checkable").value();
+            assign(data->id, FieldId);
+            assign(data->uiName, FieldUiName);
+            assign(data->tooltip, FieldTooltip);
+            assign(data->icon, FieldIcon);
+            assign(data->shortCut, FieldShortCut);
+            assign(data->menuBar, FieldMenuBar);
+            assign(data->toolBar, FieldToolBar);
+            const std::string_view checkable(values[FieldCheckable] ? values[FieldCheckable] : "",
+                                             sizes[FieldCheckable]);
             if (checkable == "true" || checkable == "1")
                 data->checkable = true;
             else if (!checkable.empty() && checkable != "false" && checkable != "0")
-                return Fail(line, "Checkable is \"" + checkable + "\"; it must be \"true\" or \"false\"");
+                return Fail(line, "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"");
             data->line = line;
             commands.emplace_back(std::move(data));
         } else {
-            pugi::xml_attribute toolBarName = node.attribute("Name");
-            if (!toolBarName)
+            if (!values[FieldName])
                 return Fail(line, "a <ToolBar> record has no Name attribute");
             auto data = std::make_shared<UiToolBarData>();
-            data->name = toolBarName.value();
-            data->orientation = node.attribute("Orientation").value();
-            data->dockArea = node.attribute("DockArea").value();
+            assign(data->name, FieldName);
+            assign(data->orientation, FieldOrientation);
+            assign(data->dockArea, FieldDockArea);
             data->line = line;
             toolBars.emplace_back(std::move(data));
         }
