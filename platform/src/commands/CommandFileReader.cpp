@@ -139,10 +139,36 @@ bool IsZeroReference(std::string_view text, std::size_t at)
 
 const char* const ZeroReferenceReason = "malformed XML: the character reference to code point 0 is not valid text";
 
-// Where the next of the two characters a or b is at or after from, or the end.
-std::size_t FindEither(std::string_view text, std::size_t from, char a, char b)
+// The characters each state of the scan below stops at, as bits of a table
+// indexed by byte: one lookup per byte instead of a comparison per character.
+enum StopSet : unsigned char {
+    StopInText = 1,          // < &
+    StopInTag = 2,           // > " '
+    StopInDoubleQuoted = 4,  // " < &
+    StopInSingleQuoted = 8   // ' < &
+};
+
+struct StopTable
 {
-    while (from < text.size() && text[from] != a && text[from] != b)
+    unsigned char bits[256] = {};
+    constexpr StopTable()
+    {
+        bits[static_cast<unsigned char>('<')] = StopInText | StopInDoubleQuoted | StopInSingleQuoted;
+        bits[static_cast<unsigned char>('&')] = StopInText | StopInDoubleQuoted | StopInSingleQuoted;
+        bits[static_cast<unsigned char>('>')] = StopInTag;
+        bits[static_cast<unsigned char>('"')] = StopInTag | StopInDoubleQuoted;
+        bits[static_cast<unsigned char>('\'')] = StopInTag | StopInSingleQuoted;
+    }
+};
+
+constexpr StopTable Stops;
+
+// Where the next character of the set is at or after from, or the end.
+std::size_t SkipTo(std::string_view text, std::size_t from, unsigned char set)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    while (from < n && (Stops.bits[bytes[from]] & set) == 0)
         ++from;
     return from;
 }
@@ -221,7 +247,7 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        i = FindEither(text, i, '<', '&');
+        i = SkipTo(text, i, StopInText);
         if (i >= n)
             break;
         if (text[i] == '&') {
@@ -246,20 +272,23 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
         } else {
             // A start or end tag: up to its '>', with attribute values in quotes.
             ++i;
-            while (i < n && text[i] != '>') {
+            while (i < n) {
+                i = SkipTo(text, i, StopInTag);
+                if (i >= n || text[i] == '>')
+                    break;
                 const char quote = text[i];
-                if (quote != '"' && quote != '\'') {
-                    ++i;
-                    continue;
-                }
+                const unsigned char inValue = quote == '"' ? StopInDoubleQuoted : StopInSingleQuoted;
                 ++i;
-                while (i < n && text[i] != quote) {
+                while (true) {
+                    i = SkipTo(text, i, inValue);
+                    if (i >= n || text[i] == quote)
+                        break;
                     if (text[i] == '<') {
                         problem = i;
                         reason = "malformed XML: a raw \"<\" in an attribute value (write \"&lt;\")";
                         return false;
                     }
-                    if (text[i] == '&' && IsZeroReference(text, i)) {
+                    if (IsZeroReference(text, i)) {
                         problem = i;
                         reason = ZeroReferenceReason;
                         return false;
@@ -360,7 +389,6 @@ bool CommandFileReader::Read(const std::string& path)
     const char* text = m_Text.data() + start;
     std::size_t length = m_Text.size() - start;
 
-    // Taken before pugixml parses the text in place, which changes it.
     m_LineStarts.assign(1, 0);
     for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
         ++at;
@@ -379,8 +407,6 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
 
-    // What the checks below need of the text as it stands: pugixml parses it
-    // in place and leaves it changed.
     std::size_t problem = 0;
     std::string problemReason;
     const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason);
@@ -403,10 +429,10 @@ bool CommandFileReader::Read(const std::string& path)
     // Parsed as a fragment, so that pugixml keeps whatever stands beside the
     // root element (text, a second root), which XML does not allow and is
     // refused below; otherwise pugixml would drop it silently.
-    pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(m_Text.data() + start, length,
-                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
-                                     pugi::encoding_utf8);
+    // (Parsed from a copy: in place, pugixml reads the last byte of the
+    // buffer differently and names other errors for a file cut short.)
+    pugi::xml_parse_result parsed = document.load_buffer(
+        text, length, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
     if (!document.document_element())
