@@ -471,10 +471,12 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(root.offset_debug()), std::string("the root element is <") + root.name() +
                                                      ">, expected <UiCommands>");
 
-    std::vector<UiCommand> commands;
+    std::vector<UiCommandData> records;
+    std::size_t textSize = 0;
     std::vector<UiToolBar> toolBars;
-    // Most of a record is one line of some 150 bytes.
-    commands.reserve(length / 128 + 1);
+    // Most of a record is one line of some 150 bytes (a guess, bounded, so
+    // that a large file of blanks does not reserve much).
+    records.reserve(std::min<std::size_t>(length / 128 + 1, 65536));
     // Attribute names other than the known ones, of the record being read,
     // for the check that none is given twice.
     std::vector<const char*> others;
@@ -550,22 +552,27 @@ bool CommandFileReader::Read(const std::string& path)
         if (isCommand) {
             if (!values[FieldId])
                 return Fail(line, "a <Command> record has no Id attribute");
-            auto data = std::make_shared<UiCommandData>();
-            assign(data->id, FieldId);
-            assign(data->uiName, FieldUiName);
-            assign(data->tooltip, FieldTooltip);
-            assign(data->icon, FieldIcon);
-            assign(data->shortCut, FieldShortCut);
-            assign(data->menuBar, FieldMenuBar);
-            assign(data->toolBar, FieldToolBar);
+            // The texts point into the parsed document until the block below takes them.
+            UiCommandData data;
+            auto view = [&](int field) {
+                textSize += sizes[field];
+                return values[field] ? std::string_view(values[field], sizes[field]) : std::string_view();
+            };
+            data.id = view(FieldId);
+            data.uiName = view(FieldUiName);
+            data.tooltip = view(FieldTooltip);
+            data.icon = view(FieldIcon);
+            data.shortCut = view(FieldShortCut);
+            data.menuBar = view(FieldMenuBar);
+            data.toolBar = view(FieldToolBar);
             const std::string_view checkable(values[FieldCheckable] ? values[FieldCheckable] : "",
                                              sizes[FieldCheckable]);
             if (checkable == "true" || checkable == "1")
-                data->checkable = true;
+                data.checkable = true;
             else if (!checkable.empty() && checkable != "false" && checkable != "0")
                 return Fail(line, "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"");
-            data->line = line;
-            commands.emplace_back(std::move(data));
+            data.line = line;
+            records.push_back(data);
         } else {
             if (!values[FieldName])
                 return Fail(line, "a <ToolBar> record has no Name attribute");
@@ -577,6 +584,29 @@ bool CommandFileReader::Read(const std::string& path)
             toolBars.emplace_back(std::move(data));
         }
     }
+    // Every record's texts copied into one buffer, made large enough first
+    // so that the views into it stay where they are.
+    auto block = std::make_shared<UiCommandBlock>();
+    block->text.reserve(textSize);
+    auto keep = [&block](std::string_view& text) {
+        const std::size_t at = block->text.size();
+        block->text.append(text.data(), text.size());
+        text = std::string_view(block->text.data() + at, text.size());
+    };
+    for (UiCommandData& data : records) {
+        keep(data.id);
+        keep(data.uiName);
+        keep(data.tooltip);
+        keep(data.icon);
+        keep(data.shortCut);
+        keep(data.menuBar);
+        keep(data.toolBar);
+    }
+    block->records = std::move(records);
+    std::vector<UiCommand> commands;
+    commands.reserve(block->records.size());
+    for (const UiCommandData& data : block->records)
+        commands.emplace_back(std::shared_ptr<const UiCommandData>(block, &data));
     m_Commands = std::move(commands);
     m_ToolBars = std::move(toolBars);
     m_Text.clear();
