@@ -429,10 +429,14 @@ bool CommandFileReader::Read(const std::string& path)
     // Parsed as a fragment, so that pugixml keeps whatever stands beside the
     // root element (text, a second root), which XML does not allow and is
     // refused below; otherwise pugixml would drop it silently.
-    // (Parsed from a copy: in place, pugixml reads the last byte of the
-    // buffer differently and names other errors for a file cut short.)
-    pugi::xml_parse_result parsed = document.load_buffer(
-        text, length, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
+    // Parsed in place, from the buffer already read, with the string's
+    // terminating zero: as pugixml parses a copy it makes of a buffer, which
+    // it ends with a zero, so that a file cut short gets the same error. The
+    // text is changed by that; what the checks here need of it is taken above.
+    pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(&m_Text[start], length + 1,
+                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
+                                     pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
     if (!document.document_element())
