@@ -407,6 +407,8 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
 
+    // What the checks after parsing need of the raw text, taken now: pugixml
+    // parses the text in place and changes it. Reported in the same order.
     std::size_t problem = 0;
     std::string problemReason;
     const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason);
