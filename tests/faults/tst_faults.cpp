@@ -389,6 +389,8 @@ void TestFaults::secondPromptWhileOneWaits()
     std::string inner = "unset", outer = "unset";
     int depthInside = 0;
     QString labelInside;
+    int fed = 0;
+    int collectedBelow = -1;
     auto enter = [&](const QString& line) {
         if (line.startsWith(QLatin1Char('#')))
             redo->trigger();
@@ -405,9 +407,27 @@ void TestFaults::secondPromptWhileOneWaits()
                 for (int index = 0; index < later.size(); ++index)
                     QTimer::singleShot(50 * (index + 1), [&, index] { enter(later.at(index)); });
             } else {
-                // One line per pass, each after the previous one was handled.
-                for (int index = 0; index < lines.size(); ++index)
-                    QTimer::singleShot(index, [&, index] { enter(lines.at(index)); });
+                // One line per pass, each after the previous one was handled:
+                // an answer counts as handled once the platform has collected
+                // it (the prompt depth fell). Timers of a few milliseconds
+                // apart are no such order on a loaded machine: they can all
+                // fire in one pass, which is typing ahead.
+                auto* feeder = new QTimer(&window);
+                QObject::connect(feeder, &QTimer::timeout, [&, feeder] {
+                    if (collectedBelow >= 0 && pane->GetPromptDepth() > collectedBelow)
+                        return;
+                    collectedBelow = -1;
+                    if (fed >= lines.size()) {
+                        feeder->stop();
+                        return;
+                    }
+                    const QString line = lines.at(fed++);
+                    const int depth = pane->GetPromptDepth();
+                    enter(line);
+                    if (depth > 0 && line != QLatin1String("clear") && !line.startsWith(QLatin1Char('#')))
+                        collectedBelow = depth - 1;
+                });
+                feeder->start(1);
             }
         });
         inner = Probe::TriggerGetInput("Inner?", 0);
