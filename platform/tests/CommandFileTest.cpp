@@ -187,6 +187,15 @@ std::string Utf16(const std::string& ascii, bool bom)
     return bytes;
 }
 
+// count attributes A0="0" A1="1" ..., each with a leading blank.
+std::string NumberedAttributes(int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += " A" + std::to_string(index) + "=\"" + std::to_string(index) + "\"";
+    return text;
+}
+
 std::string Huge(std::size_t size)
 {
     return "<UiCommands>\n<Command Id=\"A\"/>\n<Command Id=\"B\" Tooltip=\"" + std::string(size, 'x') +
@@ -254,6 +263,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text", "<UiCommands>\n<Command Id=\"A\"/>\nstray\n</UiCommands>", 3, "unexpected text"},
         BadFile{"duplicate attribute", "<UiCommands>\n<Command Id=\"A\" Id=\"B\"/>\n</UiCommands>", 2,
                 "attribute Id is given twice"},
+        BadFile{"duplicate unknown attribute",
+                "<UiCommands>\n<Command Id=\"A\"/>\n<Command Extra=\"1\" Id=\"B\" Extra=\"2\"/>\n</UiCommands>", 3,
+                "attribute Extra is given twice"},
+        BadFile{"duplicate among many unknown attributes", "<UiCommands>\n<Command Id=\"A\"" + NumberedAttributes(20) +
+                                                              " A18=\"again\"/>\n</UiCommands>",
+                2, "attribute A18 is given twice"},
+        BadFile{"duplicate of the first of many unknown attributes",
+                "<UiCommands>\n\n<Command" + NumberedAttributes(17) + " Id=\"A\" A0=\"again\"/>\n</UiCommands>", 3,
+                "attribute A0 is given twice"},
+        BadFile{"duplicate known attribute after many unknown ones",
+                "<UiCommands>\n<Command Id=\"A\"" + NumberedAttributes(30) + " Id=\"B\"/>\n</UiCommands>", 2,
+                "attribute Id is given twice"},
+        BadFile{"surrogate reference after other references",
+                "<UiCommands>\n<Command Id=\"A\" UiName=\"&amp;A\"/>\n<Command Id=\"B&amp;\" Tooltip=\"&#xDFFF;\"/>\n"
+                "</UiCommands>",
+                3, "attribute Tooltip holds a character reference that is not valid text"},
         BadFile{"bad checkable", "<UiCommands>\n<Command Id=\"A\" Checkable=\"True\"/>\n</UiCommands>", 2,
                 "Checkable is \"True\""},
         BadFile{"toolbar without name", "<UiCommands>\n<ToolBar Orientation=\"Vertical\"/>\n</UiCommands>", 2,
@@ -266,6 +291,30 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Attribute names are compared exactly: other spellings of the known ones are
+// attributes of their own, and a record may carry many of those.
+TEST_F(CommandFileTest, ManyUnknownAttributesAndOtherSpellingsLoad)
+{
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write(
+        "many.xml", "<UiCommands>\n<Command id=\"lower\" Id=\"A\" ID=\"upper\"" + NumberedAttributes(40) +
+                        " UiName=\"Text\" uiname=\"other\" Tooltip=\"&#x10FFFF;\" checkable=\"maybe\"/>\n"
+                        "<ToolBar Name=\"T\" name=\"t\" Id=\"ignored\" DockArea=\"LeftToolBarArea\"/>\n</UiCommands>")))
+        << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 1);
+    const UiCommand command = manager.GetUiCommand(0);
+    EXPECT_EQ(command.GetId(), "A");
+    EXPECT_EQ(command.GetUiName(), "Text");
+    EXPECT_EQ(command.GetTooltip(), "\xF4\x8F\xBF\xBF");
+    EXPECT_FALSE(command.GetCheckable());
+    EXPECT_EQ(command.GetLine(), 2);
+    const UiToolBar toolBar = manager.FindUiToolBar("T");
+    ASSERT_TRUE(toolBar.IsValid());
+    EXPECT_EQ(toolBar.GetDockArea(), "LeftToolBarArea");
+    EXPECT_EQ(toolBar.GetOrientation(), "");
+    EXPECT_EQ(toolBar.GetLine(), 3);
+}
 
 TEST_F(CommandFileTest, CharacterReferencesOtherThanZeroAndCommentsLoad)
 {

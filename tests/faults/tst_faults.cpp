@@ -40,7 +40,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 
 using Tarvo::API::Probe;
@@ -392,13 +391,14 @@ void TestFaults::secondPromptWhileOneWaits()
     std::string inner = "unset", outer = "unset";
     int depthInside = 0;
     QString labelInside;
+    int fed = 0;
+    int collectedBelow = -1;
     auto enter = [&](const QString& line) {
         if (line.startsWith(QLatin1Char('#')))
             redo->trigger();
         else
             Type(pane, line);
     };
-    std::function<void(int)> typeFrom;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
             depthInside = pane->GetPromptDepth();
@@ -410,17 +410,26 @@ void TestFaults::secondPromptWhileOneWaits()
                     QTimer::singleShot(50 * (index + 1), [&, index] { enter(later.at(index)); });
             } else {
                 // One line per pass, each after the previous one was handled:
-                // each line starts the timer of the next, so a wait that a
-                // line ends has returned before the next line comes (timers
-                // a few ms apart can all fall due in one pass on a busy machine).
-                typeFrom = [&](int index) {
-                    enter(lines.at(index));
-                    // The window as context: nothing is left pending past this case.
-                    if (index + 1 < lines.size())
-                        QTimer::singleShot(0, &window, [&, index] { typeFrom(index + 1); });
-                };
-                if (!lines.isEmpty())
-                    typeFrom(0);
+                // an answer counts as handled once the platform has collected
+                // it (the prompt depth fell). Timers of a few milliseconds
+                // apart are no such order on a loaded machine: they can all
+                // fire in one pass, which is typing ahead.
+                auto* feeder = new QTimer(&window);
+                QObject::connect(feeder, &QTimer::timeout, [&, feeder] {
+                    if (collectedBelow >= 0 && pane->GetPromptDepth() > collectedBelow)
+                        return;
+                    collectedBelow = -1;
+                    if (fed >= lines.size()) {
+                        feeder->stop();
+                        return;
+                    }
+                    const QString line = lines.at(fed++);
+                    const int depth = pane->GetPromptDepth();
+                    enter(line);
+                    if (depth > 0 && line != QLatin1String("clear") && !line.startsWith(QLatin1Char('#')))
+                        collectedBelow = depth - 1;
+                });
+                feeder->start(1);
             }
         });
         inner = Probe::TriggerGetInput("Inner?", 0);

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 
 namespace Tarvo {
@@ -51,6 +53,16 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
     while (i < size) {
+        // Runs of ASCII, most of a command file, eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
@@ -127,10 +139,36 @@ bool IsZeroReference(std::string_view text, std::size_t at)
 
 const char* const ZeroReferenceReason = "malformed XML: the character reference to code point 0 is not valid text";
 
-// Where the next of the two characters a or b is at or after from, or the end.
-std::size_t FindEither(std::string_view text, std::size_t from, char a, char b)
+// The characters each state of the scan below stops at, as bits of a table
+// indexed by byte: one lookup per byte instead of a comparison per character.
+enum StopSet : unsigned char {
+    StopInText = 1,          // < &
+    StopInTag = 2,           // > " '
+    StopInDoubleQuoted = 4,  // " < &
+    StopInSingleQuoted = 8   // ' < &
+};
+
+struct StopTable
 {
-    while (from < text.size() && text[from] != a && text[from] != b)
+    unsigned char bits[256] = {};
+    constexpr StopTable()
+    {
+        bits[static_cast<unsigned char>('<')] = StopInText | StopInDoubleQuoted | StopInSingleQuoted;
+        bits[static_cast<unsigned char>('&')] = StopInText | StopInDoubleQuoted | StopInSingleQuoted;
+        bits[static_cast<unsigned char>('>')] = StopInTag;
+        bits[static_cast<unsigned char>('"')] = StopInTag | StopInDoubleQuoted;
+        bits[static_cast<unsigned char>('\'')] = StopInTag | StopInSingleQuoted;
+    }
+};
+
+constexpr StopTable Stops;
+
+// Where the next character of the set is at or after from, or the end.
+std::size_t SkipTo(std::string_view text, std::size_t from, unsigned char set)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    while (from < n && (Stops.bits[bytes[from]] & set) == 0)
         ++from;
     return from;
 }
@@ -209,7 +247,7 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        i = FindEither(text, i, '<', '&');
+        i = SkipTo(text, i, StopInText);
         if (i >= n)
             break;
         if (text[i] == '&') {
@@ -234,20 +272,23 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
         } else {
             // A start or end tag: up to its '>', with attribute values in quotes.
             ++i;
-            while (i < n && text[i] != '>') {
+            while (i < n) {
+                i = SkipTo(text, i, StopInTag);
+                if (i >= n || text[i] == '>')
+                    break;
                 const char quote = text[i];
-                if (quote != '"' && quote != '\'') {
-                    ++i;
-                    continue;
-                }
+                const unsigned char inValue = quote == '"' ? StopInDoubleQuoted : StopInSingleQuoted;
                 ++i;
-                while (i < n && text[i] != quote) {
+                while (true) {
+                    i = SkipTo(text, i, inValue);
+                    if (i >= n || text[i] == quote)
+                        break;
                     if (text[i] == '<') {
                         problem = i;
                         reason = "malformed XML: a raw \"<\" in an attribute value (write \"&lt;\")";
                         return false;
                     }
-                    if (text[i] == '&' && IsZeroReference(text, i)) {
+                    if (IsZeroReference(text, i)) {
                         problem = i;
                         reason = ZeroReferenceReason;
                         return false;
@@ -260,6 +301,51 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
         }
     }
     return true;
+}
+
+// The attributes a record's fields come from. Any other attribute is
+// allowed and checked, and not kept.
+enum Field {
+    FieldId,
+    FieldUiName,
+    FieldTooltip,
+    FieldIcon,
+    FieldShortCut,
+    FieldMenuBar,
+    FieldToolBar,
+    FieldCheckable,
+    FieldName,
+    FieldOrientation,
+    FieldDockArea,
+    FieldCount
+};
+
+// The field an attribute name stands for (names are case-sensitive), or FieldCount.
+int FieldOf(const char* key)
+{
+    auto is = [key](const char* name) { return std::strcmp(key + 1, name + 1) == 0; };
+    switch (key[0]) {
+    case 'I':
+        return is("Id") ? FieldId : is("Icon") ? FieldIcon : FieldCount;
+    case 'U':
+        return is("UiName") ? FieldUiName : FieldCount;
+    case 'T':
+        return is("Tooltip") ? FieldTooltip : is("ToolBar") ? FieldToolBar : FieldCount;
+    case 'S':
+        return is("ShortCut") ? FieldShortCut : FieldCount;
+    case 'M':
+        return is("MenuBar") ? FieldMenuBar : FieldCount;
+    case 'C':
+        return is("Checkable") ? FieldCheckable : FieldCount;
+    case 'N':
+        return is("Name") ? FieldName : FieldCount;
+    case 'O':
+        return is("Orientation") ? FieldOrientation : FieldCount;
+    case 'D':
+        return is("DockArea") ? FieldDockArea : FieldCount;
+    default:
+        return FieldCount;
+    }
 }
 
 } // namespace
@@ -304,9 +390,9 @@ bool CommandFileReader::Read(const std::string& path)
     std::size_t length = m_Text.size() - start;
 
     m_LineStarts.assign(1, 0);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n')
-            m_LineStarts.push_back(i + 1);
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
+        ++at;
+        m_LineStarts.push_back(static_cast<std::size_t>(at - text));
     }
     if (std::find_if(text, text + length, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }) ==
         text + length)
@@ -321,18 +407,42 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
 
+    // What the checks after parsing need of the raw text, taken now: pugixml
+    // parses the text in place and changes it. Reported in the same order.
+    std::size_t problem = 0;
+    std::string problemReason;
+    const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason);
+    const bool declarationFirst = std::strncmp(text, "<?xml", 5) == 0;
+    const std::size_t firstNonBlank = std::strspn(text, " \t\r\n");
+    // The text is valid UTF-8, and so is every attribute value pugixml
+    // decodes from it, unless a character reference names a code point that
+    // is no text: without "&#" anywhere, the values need no check of their own.
+    bool references = false;
+    for (const char* amp = static_cast<const char*>(std::memchr(text, '&', length)); amp;) {
+        const std::size_t next = static_cast<std::size_t>(amp - text) + 1;
+        if (next < length && text[next] == '#') {
+            references = true;
+            break;
+        }
+        amp = static_cast<const char*>(std::memchr(text + next, '&', length - next));
+    }
+
     pugi::xml_document document;
     // Parsed as a fragment, so that pugixml keeps whatever stands beside the
     // root element (text, a second root), which XML does not allow and is
     // refused below; otherwise pugixml would drop it silently.
-    pugi::xml_parse_result parsed = document.load_buffer(
-        text, length, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
+    // Parsed in place, from the buffer already read, with the string's
+    // terminating zero: as pugixml parses a copy it makes of a buffer, which
+    // it ends with a zero, so that a file cut short gets the same error. The
+    // text is changed by that; what the checks here need of it is taken above.
+    pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(&m_Text[start], length + 1,
+                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
+                                     pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
-    if (!document.document_element()) {
-        std::size_t first = std::strspn(text, " \t\r\n");
-        return Fail(LineOf(static_cast<std::ptrdiff_t>(first)), "malformed XML: no root element");
-    }
+    if (!document.document_element())
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(firstNonBlank)), "malformed XML: no root element");
 
     bool seenRoot = false;
     for (pugi::xml_node node : document.children()) {
@@ -346,14 +456,12 @@ bool CommandFileReader::Read(const std::string& path)
                         "malformed XML: text outside the root element");
         }
     }
-    std::size_t problem = 0;
-    std::string problemReason;
-    if (!ScanMarkup(std::string_view(text, length), problem, problemReason))
+    if (!markupSound)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(problem)), problemReason);
 
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_declaration) {
-            if (std::strncmp(text, "<?xml", 5) != 0)
+            if (!declarationFirst)
                 return Fail(LineOf(node.offset_debug()),
                             "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
@@ -369,74 +477,142 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(root.offset_debug()), std::string("the root element is <") + root.name() +
                                                      ">, expected <UiCommands>");
 
-    std::vector<UiCommand> commands;
+    std::vector<UiCommandData> records;
+    std::size_t textSize = 0;
     std::vector<UiToolBar> toolBars;
+    // Most of a record is one line of some 150 bytes (a guess, bounded, so
+    // that a large file of blanks does not reserve much).
+    records.reserve(std::min<std::size_t>(length / 128 + 1, 65536));
+    // Attribute names other than the known ones, of the record being read,
+    // for the check that none is given twice.
+    std::vector<const char*> others;
+    std::unordered_set<std::string_view> manyOthers;
     for (pugi::xml_node node : root.children()) {
-        int line = LineOf(node.offset_debug());
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             if (IsBlank(node.value()))
                 continue;
             // Report the line of the text itself, not of the blanks before it.
             std::size_t skip = std::strspn(node.value(), " \t\r\n");
             return Fail(LineOf(node.offset_debug() + static_cast<std::ptrdiff_t>(skip)), "unexpected text in <UiCommands>");
         }
-        if (node.type() != pugi::node_element)
+        if (type != pugi::node_element)
             continue;
-        std::string name = node.name();
-        if (name != "Command" && name != "ToolBar")
-            return Fail(line, "unknown element <" + name + ">; records are <Command> and <ToolBar>");
+        int line = LineOf(node.offset_debug());
+        const char* name = node.name();
+        const bool isCommand = std::strcmp(name, "Command") == 0;
+        if (!isCommand && std::strcmp(name, "ToolBar") != 0)
+            return Fail(line, "unknown element <" + std::string(name) + ">; records are <Command> and <ToolBar>");
         for (pugi::xml_node child : node.children()) {
             if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
                 continue;
-            return Fail(LineOf(child.offset_debug()), "a <" + name + "> record has no content; found " +
+            return Fail(LineOf(child.offset_debug()), "a <" + std::string(name) + "> record has no content; found " +
                                                           (child.type() == pugi::node_element
                                                                ? "<" + std::string(child.name()) + ">"
                                                                : std::string("text")));
         }
-        std::set<std::string> seen;
+
+        // One pass over the attributes: each is checked in file order, and
+        // the value of each known one kept with its length.
+        const char* values[FieldCount] = {};
+        std::size_t sizes[FieldCount] = {};
+        unsigned seen = 0;
+        others.clear();
+        manyOthers.clear();
         for (pugi::xml_attribute attribute : node.attributes()) {
-            std::string key = attribute.name();
-            if (!seen.insert(key).second)
-                return Fail(line, "attribute " + key + " is given twice");
-            std::size_t valueSize = std::strlen(attribute.value());
+            const char* key = attribute.name();
+            const int field = FieldOf(key);
+            bool twice;
+            if (field != FieldCount) {
+                twice = (seen & (1u << field)) != 0;
+                seen |= 1u << field;
+            } else if (!manyOthers.empty()) {
+                twice = !manyOthers.insert(key).second;
+            } else {
+                twice = std::any_of(others.begin(), others.end(),
+                                    [key](const char* other) { return std::strcmp(other, key) == 0; });
+                others.push_back(key);
+                // Past a few, a set keeps a record of many attributes linear.
+                if (!twice && others.size() > 16)
+                    manyOthers.insert(others.begin(), others.end());
+            }
+            if (twice)
+                return Fail(line, "attribute " + std::string(key) + " is given twice");
+            const char* value = attribute.value();
+            std::size_t valueSize = std::strlen(value);
             if (valueSize > MaxValueSize)
-                return Fail(line, "attribute " + key + " is " + std::to_string(valueSize) + " bytes long (at most " +
-                                      std::to_string(MaxValueSize) + ")");
+                return Fail(line, "attribute " + std::string(key) + " is " + std::to_string(valueSize) +
+                                      " bytes long (at most " + std::to_string(MaxValueSize) + ")");
             // Character references can name code points that are not text.
-            if (FindInvalidUtf8(attribute.value(), valueSize) != std::string::npos)
-                return Fail(line, "attribute " + key + " holds a character reference that is not valid text");
+            if (references && FindInvalidUtf8(value, valueSize) != std::string::npos)
+                return Fail(line, "attribute " + std::string(key) + " holds a character reference that is not valid text");
+            if (field != FieldCount) {
+                values[field] = value;
+                sizes[field] = valueSize;
+            }
         }
-        if (name == "Command") {
-            pugi::xml_attribute id = node.attribute("Id");
-            if (!id)
+        auto assign = [&](std::string& to, int field) {
+            if (values[field])
+                to.assign(values[field], sizes[field]);
+        };
+        if (isCommand) {
+            if (!values[FieldId])
                 return Fail(line, "a <Command> record has no Id attribute");
-            auto data = std::make_shared<UiCommandData>();
-            data->id = id.value();
-            data->uiName = node.attribute("UiName").value();
-            data->tooltip = node.attribute("Tooltip").value();
-            data->icon = node.attribute("Icon").value();
-            data->shortCut = node.attribute("ShortCut").value();
-            data->menuBar = node.attribute("MenuBar").value();
-            data->toolBar = node.attribute("ToolBar").value();
-            std::string checkable = node.attribute("Checkable").value();
+            // The texts point into the parsed document until the block below takes them.
+            UiCommandData data;
+            auto view = [&](int field) {
+                textSize += sizes[field];
+                return values[field] ? std::string_view(values[field], sizes[field]) : std::string_view();
+            };
+            data.id = view(FieldId);
+            data.uiName = view(FieldUiName);
+            data.tooltip = view(FieldTooltip);
+            data.icon = view(FieldIcon);
+            data.shortCut = view(FieldShortCut);
+            data.menuBar = view(FieldMenuBar);
+            data.toolBar = view(FieldToolBar);
+            const std::string_view checkable(values[FieldCheckable] ? values[FieldCheckable] : "",
+                                             sizes[FieldCheckable]);
             if (checkable == "true" || checkable == "1")
-                data->checkable = true;
+                data.checkable = true;
             else if (!checkable.empty() && checkable != "false" && checkable != "0")
-                return Fail(line, "Checkable is \"" + checkable + "\"; it must be \"true\" or \"false\"");
-            data->line = line;
-            commands.emplace_back(std::move(data));
+                return Fail(line, "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"");
+            data.line = line;
+            records.push_back(data);
         } else {
-            pugi::xml_attribute toolBarName = node.attribute("Name");
-            if (!toolBarName)
+            if (!values[FieldName])
                 return Fail(line, "a <ToolBar> record has no Name attribute");
             auto data = std::make_shared<UiToolBarData>();
-            data->name = toolBarName.value();
-            data->orientation = node.attribute("Orientation").value();
-            data->dockArea = node.attribute("DockArea").value();
+            assign(data->name, FieldName);
+            assign(data->orientation, FieldOrientation);
+            assign(data->dockArea, FieldDockArea);
             data->line = line;
             toolBars.emplace_back(std::move(data));
         }
     }
+    // Every record's texts copied into one buffer, made large enough first
+    // so that the views into it stay where they are.
+    auto block = std::make_shared<UiCommandBlock>();
+    block->text.reserve(textSize);
+    auto keep = [&block](std::string_view& text) {
+        const std::size_t at = block->text.size();
+        block->text.append(text.data(), text.size());
+        text = std::string_view(block->text.data() + at, text.size());
+    };
+    for (UiCommandData& data : records) {
+        keep(data.id);
+        keep(data.uiName);
+        keep(data.tooltip);
+        keep(data.icon);
+        keep(data.shortCut);
+        keep(data.menuBar);
+        keep(data.toolBar);
+    }
+    block->records = std::move(records);
+    std::vector<UiCommand> commands;
+    commands.reserve(block->records.size());
+    for (const UiCommandData& data : block->records)
+        commands.emplace_back(std::shared_ptr<const UiCommandData>(block, &data));
     m_Commands = std::move(commands);
     m_ToolBars = std::move(toolBars);
     m_Text.clear();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarvo {
@@ -24,6 +25,9 @@ public:
 
     const std::vector<UiCommand>& Commands() const { return m_Commands; }
     const std::vector<UiToolBar>& ToolBars() const { return m_ToolBars; }
+    // The records, moved out of the reader.
+    std::vector<UiCommand> TakeCommands() { return std::move(m_Commands); }
+    std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
     const std::string& Error() const { return m_Error; }
 
     // The offset of the first byte that is not valid UTF-8, or npos.

@@ -27,8 +27,9 @@ bool UiCommandManager::LoadFromFile(const std::string& path)
         return false;
     }
     data.lastError.clear();
-    data.commands = reader.Commands();
-    data.toolBars = reader.ToolBars();
+    data.commands = reader.TakeCommands();
+    data.toolBars = reader.TakeToolBars();
+    data.firstById.reserve(data.commands.size());
     for (std::size_t i = 0; i < data.commands.size(); ++i) {
         const std::string id = data.commands[i].GetId();
         if (id != "-")
