@@ -4,10 +4,10 @@
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
+#include "mainwindow/KyViewPlacement.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QUrl>
 
@@ -19,19 +19,6 @@ namespace QtUi {
 const QString KyCommandCatalog::Separator = QStringLiteral("-");
 
 namespace {
-
-// True when the view is, or is about to be, the widget of an MDI sub-window:
-// Qt then acts on a window-context shortcut only while that tab has the focus.
-bool IsInMdiArea(const QWidget* view)
-{
-    for (const QWidget* widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
-        if (qobject_cast<const QMdiSubWindow*>(widget) || qobject_cast<const QMdiArea*>(widget))
-            return true;
-        if (widget->isWindow())
-            break;
-    }
-    return false;
-}
 
 // True when another view outside an MDI area shares the view's window, where
 // the same key on both views' copies would be ambiguous.

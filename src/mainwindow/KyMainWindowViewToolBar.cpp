@@ -4,11 +4,11 @@
 #include <KyAction.h>
 #include <KyWindow3d.h>
 
+#include "mainwindow/KyViewPlacement.h"
+
 #include "core/KyQtCompat.h"
 
 #include <QKeySequence>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,21 +41,6 @@ bool HasWindowWideShortcut(const QObject* window, const QString& commandId, cons
             && (action->shortcutContext() == Qt::WindowShortcut
                 || action->shortcutContext() == Qt::ApplicationShortcut))
             return true;
-    }
-    return false;
-}
-
-// True when the view is, or is about to be, the widget of an MDI sub-window
-// (a view tab is made in the MDI area before its sub-window). Qt then acts on
-// a shortcut of the window's context only while the focus is in that
-// sub-window, so the copies of several tabs never clash.
-bool IsInMdiArea(const QWidget* view)
-{
-    for (const QWidget* widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
-        if (qobject_cast<const QMdiSubWindow*>(widget) || qobject_cast<const QMdiArea*>(widget))
-            return true;
-        if (widget->isWindow())
-            break;
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "core/KyEventLoop.h"
 #include "core/KyQtCompat.h"
 #include "mainwindow/TestSupport.h"
+#include "support/ImageHeaders.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
 
@@ -43,6 +44,7 @@
 #include <string>
 
 using Tarvo::API::Probe;
+using TestSupport::PngHeaderDeclaring;
 using Tarvo::QtUi::IsActionPlaced;
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyEventLoopRegistry;
@@ -136,37 +138,6 @@ struct MdiWindow
     ~MdiWindow() { delete window.data(); }
     KyOutputDockPane* Pane() const { return window->GetOutputPane(); }
 };
-
-// Writes a PNG signature and an IHDR chunk that declares width x height, and
-// one tiny IDAT chunk: the header is what a reader sees first.
-QByteArray PngDeclaring(quint32 width, quint32 height)
-{
-    auto crc = [](const QByteArray& data) {
-        quint32 c = 0xFFFFFFFFu;
-        for (char byte : data) {
-            c ^= static_cast<quint8>(byte);
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto chunk = [&](const char* type, const QByteArray& body) {
-        QByteArray typed = QByteArray(type) + body;
-        QByteArray out(4, '\0');
-        qToBigEndian<quint32>(static_cast<quint32>(body.size()), out.data());
-        out += typed;
-        QByteArray tail(4, '\0');
-        qToBigEndian<quint32>(crc(typed), tail.data());
-        return out + tail;
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8;  // bit depth
-    header[9] = 2;  // truecolour
-    QByteArray idat = qCompress(QByteArray(64, '\0')).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", idat) + chunk("IEND", QByteArray());
-}
 
 } // namespace
 
@@ -731,14 +702,14 @@ void TestFaults::iconPathThatIsNoImageFile()
         icon = dir.filePath(QStringLiteral("huge.png"));
         QFile file(icon);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(PngDeclaring(16, 16));
+        file.write(PngHeaderDeclaring(16, 16));
         // Sparse: takes no room on disk.
         QVERIFY(file.resize(3LL * 1024 * 1024 * 1024));
     } else if (kind == QLatin1String("bomb")) {
         icon = dir.filePath(QStringLiteral("bomb.png"));
         QFile file(icon);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(PngDeclaring(30000, 30000));
+        file.write(PngHeaderDeclaring(30000, 30000));
     } else {
         icon = QStringLiteral(":/res/view/TopView.png");
     }
