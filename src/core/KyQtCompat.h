@@ -7,17 +7,29 @@
 #include <QKeySequence>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace Tarvo {
 namespace QtUi {
 
-// True when the action is shown somewhere (a menu, a toolbar, another widget).
+// True when the action is shown in a widget (a menu, a toolbar, another
+// widget), as Qt 5's associatedWidgets() tells.
 inline bool IsActionPlaced(const QAction* action)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return !action->associatedObjects().isEmpty();
+    const QList<QObject*> objects = action->associatedObjects();
+    return std::any_of(objects.begin(), objects.end(), [](const QObject* object) { return object->isWidgetType(); });
 #else
     return !action->associatedWidgets().isEmpty();
 #endif
+}
+
+// True when the action is placed and its shortcut acts in the whole window
+// (Qt's default context, or the application's).
+inline bool IsWindowWideAction(const QAction* action)
+{
+    return IsActionPlaced(action)
+           && (action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut);
 }
 
 // One element of a key sequence as a single number, key and modifiers

@@ -4,6 +4,7 @@
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
+#include "core/KyQtCompat.h"
 #include "mainwindow/KyViewPlacement.h"
 
 #include <QCoreApplication>
@@ -31,27 +32,6 @@ bool SharesWindowWithOtherViews(const QWidget* window, const KyWindow3d* view)
             return true;
     }
     return false;
-}
-
-bool IsPlaced(const QAction* action)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    for (QObject* object : action->associatedObjects()) {
-        if (object->isWidgetType())
-            return true;
-    }
-    return false;
-#else
-    return !action->associatedWidgets().isEmpty();
-#endif
-}
-
-// An action whose shortcut acts in the whole window: placed in a menu, a
-// toolbar or the window itself, with a window-wide context.
-bool IsWindowWide(const QAction* action)
-{
-    return IsPlaced(action)
-           && (action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut);
 }
 
 QList<KyAction*> DirectActions(const QObject* parent)
@@ -290,7 +270,7 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
             if (command.id != id)
                 continue;
             for (const QPointer<KyAction>& action : command.actions) {
-                if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWide(action))
+                if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
                     carried = true;
             }
         }

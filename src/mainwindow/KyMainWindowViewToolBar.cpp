@@ -36,10 +36,7 @@ bool HasWindowWideShortcut(const QObject* window, const QString& commandId, cons
 {
     const QList<KyAction*> actions = window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly);
     for (const KyAction* action : actions) {
-        if (action->GetCommandId() == commandId && action->shortcut() == shortcut
-            && IsActionPlaced(action)
-            && (action->shortcutContext() == Qt::WindowShortcut
-                || action->shortcutContext() == Qt::ApplicationShortcut))
+        if (action->GetCommandId() == commandId && action->shortcut() == shortcut && IsWindowWideAction(action))
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "support/Watchdog.h"
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 
 using Tarvo::API::Probe;
+using TestSupport::Watchdog;
 using Tarvo::QtUi::KyEventLoopRegistry;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyOutputDockPane;
@@ -73,22 +75,6 @@ struct Console
         QTest::keyClick(edit, Qt::Key_Return);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(edit, key, modifiers); }
-};
-
-// Ends a wait that nothing else ended, so that a faulty build fails instead of hanging.
-struct Watchdog
-{
-    bool fired = false;
-    QTimer timer;
-    Watchdog()
-    {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            fired = true;
-            KyEventLoopRegistry::Instance().Clear();
-        });
-        timer.start(10000);
-    }
 };
 
 // WCAG contrast of two colours.

@@ -5,6 +5,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "support/Watchdog.h"
 #include "core/KyQtCompat.h"
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
@@ -20,6 +21,7 @@ using Tarvo::QtUi::IsActionPlaced;
 using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyApp;
 using Tarvo::QtUi::KyEventListener;
+using TestSupport::Watchdog;
 using Tarvo::QtUi::KyEventLoopRegistry;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyOutputDockPane;
@@ -54,22 +56,6 @@ KyAction* FileAction(KyMainWindow& window, const QString& id)
     }
     return nullptr;
 }
-
-// Ends a wait that nothing else ended, so that a faulty build fails instead of hanging.
-struct Watchdog
-{
-    bool fired = false;
-    QTimer timer;
-    Watchdog()
-    {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            fired = true;
-            KyEventLoopRegistry::Instance().Clear();
-        });
-        timer.start(10000);
-    }
-};
 
 } // namespace
 
