@@ -38,9 +38,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     const char* name = std::getenv("DISPLAY");
-    if (!CanOpenDisplay(name)) {
-        const char* required = std::getenv("VELMORA_XSERVER_REQUIRED");
-        const bool mustRun = required && *required && *required != '0';
+    const char* required = std::getenv("VELMORA_XSERVER_REQUIRED");
+    const bool mustRun = required && *required && *required != '0';
+    bool open = CanOpenDisplay(name);
+    // A server that must be there may be resetting (an X server does that
+    // when its last client leaves): it is asked again for up to two seconds.
+    for (int attempt = 0; !open && mustRun && name && *name && attempt < 20; ++attempt) {
+        usleep(100 * 1000);
+        open = CanOpenDisplay(name);
+    }
+    if (!open) {
         std::fprintf(stderr, "%s: no X server could be opened (DISPLAY=\"%s\"): %s\n", argv[1], name ? name : "",
                      mustRun ? "failed, an X server is required" : "skipped");
         return mustRun ? 1 : SkipExitCode;
