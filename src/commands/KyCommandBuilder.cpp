@@ -16,9 +16,12 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Tarvo {
 namespace QtUi {
@@ -62,6 +65,34 @@ KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIc
     }
     action->setCheckable(command.GetCheckable());
     return action;
+}
+
+// The order of QString's operator<: UTF-16 code units, then length. Inline,
+// for the sort below.
+bool IdLess(const QString& a, const QString& b)
+{
+    const ushort* left = a.utf16();
+    const ushort* right = b.utf16();
+    return std::lexicographical_compare(left, left + a.size(), right, right + b.size());
+}
+
+// Puts the actions of one build into the map, a later one replacing an
+// earlier one of the same id. Sorted by id first, each goes in at the map's
+// end, where QMap takes it without a search from the root: inserting them one
+// by one in file order cost a search and a string comparison per level of the
+// tree for every action.
+void StoreActionsInOrder(QMap<QString, KyAction*>& actions, std::vector<std::pair<QString, KyAction*>>& made)
+{
+    // Stable: of equal ids the later record stays behind the earlier one.
+    std::stable_sort(made.begin(), made.end(),
+                     [](const auto& a, const auto& b) { return IdLess(a.first, b.first); });
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        if (index + 1 < made.size() && made[index + 1].first == made[index].first)
+            continue;
+        // A hint that does not fit (the map held larger ids already) makes
+        // QMap search as usual, and an equal id replaces the earlier entry.
+        actions.insert(actions.constEnd(), made[index].first, made[index].second);
+    }
 }
 
 } // namespace
@@ -135,6 +166,8 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     bool haveIcon = false;
 
     const int count = m_CommandManager.GetUiCommandCount();
+    std::vector<std::pair<QString, KyAction*>> made;
+    made.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int index = 0; index < count; ++index) {
         const API::UiCommand record = m_CommandManager.GetUiCommand(index);
         const std::string rawId = record.GetId();
@@ -168,7 +201,7 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
         else
             QObject::connect(action, SIGNAL(execute(const QString&, const QString&)),
                              window, SLOT(execute(const QString&, const QString&)));
-        m_Actions.insert(id, action);
+        made.emplace_back(id, action);
         if (!menuName.empty() && menuName[0] != '\0') {
             if (QMenu* menu = menuNamed(menuName.c_str()))
                 menu->addAction(action);
@@ -178,6 +211,7 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
                 toolBar->addAction(action);
         }
     }
+    StoreActionsInOrder(m_Actions, made);
     return true;
 }
 

@@ -7,11 +7,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 #include <string_view>
 
@@ -100,7 +102,7 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
 
 bool CommandFileReader::Fail(int line, const std::string& reason)
 {
-    m_Commands.clear();
+    m_Commands.reset();
     m_ToolBars.clear();
     m_Error = m_Path + ":" + std::to_string(line) + ": " + reason;
     return false;
@@ -320,6 +322,16 @@ enum Field {
     FieldCount
 };
 
+// The first seven are the fields a command record keeps, in its order.
+static_assert(FieldId == static_cast<int>(UiCommandData::Id) && FieldUiName == static_cast<int>(UiCommandData::UiName) &&
+                  FieldTooltip == static_cast<int>(UiCommandData::Tooltip) &&
+                  FieldIcon == static_cast<int>(UiCommandData::Icon) &&
+                  FieldShortCut == static_cast<int>(UiCommandData::ShortCut) &&
+                  FieldMenuBar == static_cast<int>(UiCommandData::MenuBar) &&
+                  FieldToolBar == static_cast<int>(UiCommandData::ToolBar) &&
+                  FieldCheckable == static_cast<int>(UiCommandData::FieldCount),
+              "the reader's fields follow the record's");
+
 // The field an attribute name stands for (names are case-sensitive), or FieldCount.
 int FieldOf(const char* key)
 {
@@ -353,7 +365,7 @@ int FieldOf(const char* key)
 bool CommandFileReader::Read(const std::string& path)
 {
     m_Path = path;
-    m_Commands.clear();
+    m_Commands.reset();
     m_ToolBars.clear();
     m_Error.clear();
 
@@ -366,28 +378,33 @@ bool CommandFileReader::Read(const std::string& path)
     const std::uint64_t size = file.Size();
     if (size > MaxFileSize)
         return Fail(0, "the file is larger than " + std::to_string(MaxFileSize / (1024 * 1024)) + " MiB");
-    m_Text.assign(static_cast<std::size_t>(size), '\0');
+    // Not cleared first: every byte that is used is read.
+    m_Text.reset(static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1)));
+    if (!m_Text)
+        throw std::bad_alloc();
+    char* const buffer = m_Text.get();
     std::size_t have = 0;
-    while (have < m_Text.size()) {
-        long long got = file.Read(&m_Text[have], m_Text.size() - have);
+    while (have < size) {
+        long long got = file.Read(buffer + have, static_cast<std::size_t>(size) - have);
         if (got < 0)
             return Fail(0, std::string("cannot read the file: ") + std::strerror(errno));
         if (got == 0)
             break;
         have += static_cast<std::size_t>(got);
     }
-    m_Text.resize(have);
+    m_Size = have;
+    buffer[have] = '\0';
 
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_Text.data());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer);
     std::size_t start = 0;
-    if (m_Text.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    if (m_Size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         start = 3;
-    else if (m_Text.size() >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
+    else if (m_Size >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
         return Fail(1, "the file is UTF-16 or UTF-32 (byte order mark); command files are UTF-8");
-    else if (m_Text.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+    else if (m_Size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
         return Fail(1, "the file is UTF-32 (byte order mark); command files are UTF-8");
-    const char* text = m_Text.data() + start;
-    std::size_t length = m_Text.size() - start;
+    const char* text = buffer + start;
+    std::size_t length = m_Size - start;
 
     m_LineStarts.assign(1, 0);
     for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
@@ -436,7 +453,7 @@ bool CommandFileReader::Read(const std::string& path)
     // it ends with a zero, so that a file cut short gets the same error. The
     // text is changed by that; what the checks here need of it is taken above.
     pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(&m_Text[start], length + 1,
+        document.load_buffer_inplace(buffer + start, length + 1,
                                      pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
                                      pugi::encoding_utf8);
     if (!parsed)
@@ -478,8 +495,10 @@ bool CommandFileReader::Read(const std::string& path)
                                                      ">, expected <UiCommands>");
 
     std::vector<UiCommandData> records;
-    std::size_t textSize = 0;
     std::vector<UiToolBar> toolBars;
+    // The command records' texts are moved to the front of the buffer as
+    // each record is read, and stay there: this many bytes are kept so far.
+    std::size_t kept = 0;
     // Most of a record is one line of some 150 bytes (a guess, bounded, so
     // that a large file of blanks does not reserve much).
     records.reserve(std::min<std::size_t>(length / 128 + 1, 65536));
@@ -516,6 +535,9 @@ bool CommandFileReader::Read(const std::string& path)
         // the value of each known one kept with its length.
         const char* values[FieldCount] = {};
         std::size_t sizes[FieldCount] = {};
+        // The fields a command record keeps, in the order of the file.
+        int order[UiCommandData::FieldCount];
+        int orderCount = 0;
         unsigned seen = 0;
         others.clear();
         manyOthers.clear();
@@ -549,6 +571,8 @@ bool CommandFileReader::Read(const std::string& path)
             if (field != FieldCount) {
                 values[field] = value;
                 sizes[field] = valueSize;
+                if (field < static_cast<int>(UiCommandData::FieldCount))
+                    order[orderCount++] = field;
             }
         }
         auto assign = [&](std::string& to, int field) {
@@ -558,19 +582,7 @@ bool CommandFileReader::Read(const std::string& path)
         if (isCommand) {
             if (!values[FieldId])
                 return Fail(line, "a <Command> record has no Id attribute");
-            // The texts point into the parsed document until the block below takes them.
             UiCommandData data;
-            auto view = [&](int field) {
-                textSize += sizes[field];
-                return values[field] ? std::string_view(values[field], sizes[field]) : std::string_view();
-            };
-            data.id = view(FieldId);
-            data.uiName = view(FieldUiName);
-            data.tooltip = view(FieldTooltip);
-            data.icon = view(FieldIcon);
-            data.shortCut = view(FieldShortCut);
-            data.menuBar = view(FieldMenuBar);
-            data.toolBar = view(FieldToolBar);
             const std::string_view checkable(values[FieldCheckable] ? values[FieldCheckable] : "",
                                              sizes[FieldCheckable]);
             if (checkable == "true" || checkable == "1")
@@ -578,6 +590,20 @@ bool CommandFileReader::Read(const std::string& path)
             else if (!checkable.empty() && checkable != "false" && checkable != "0")
                 return Fail(line, "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"");
             data.line = line;
+            // pugixml decoded each value where it stood in the buffer and
+            // ended it with a zero. Taken in file order, each value moves to
+            // at or before where it stands, since what is kept before it came
+            // from earlier in the file, with the markup between left out:
+            // nothing that is still to be read is overwritten. The record is
+            // checked whole before, as the checks read its attribute names.
+            for (int k = 0; k < orderCount; ++k) {
+                const int field = order[k];
+                char* to = buffer + kept;
+                assert(to <= values[field] && values[field] + sizes[field] <= buffer + m_Size);
+                std::memmove(to, values[field], sizes[field] + 1);
+                data.offsets[field] = static_cast<std::uint32_t>(kept);
+                kept += sizes[field] + 1;
+            }
             records.push_back(data);
         } else {
             if (!values[FieldName])
@@ -590,33 +616,21 @@ bool CommandFileReader::Read(const std::string& path)
             toolBars.emplace_back(std::move(data));
         }
     }
-    // Every record's texts copied into one buffer, made large enough first
-    // so that the views into it stay where they are.
+    // The records' texts are the start of the buffer now, and the rest of
+    // it goes back; the records then point to wherever realloc left it.
+    char* texts = static_cast<char*>(std::realloc(buffer, std::max<std::size_t>(kept, 1)));
+    if (texts)
+        static_cast<void>(m_Text.release());
+    else
+        texts = m_Text.release();
     auto block = std::make_shared<UiCommandBlock>();
-    block->text.reserve(textSize);
-    auto keep = [&block](std::string_view& text) {
-        const std::size_t at = block->text.size();
-        block->text.append(text.data(), text.size());
-        text = std::string_view(block->text.data() + at, text.size());
-    };
-    for (UiCommandData& data : records) {
-        keep(data.id);
-        keep(data.uiName);
-        keep(data.tooltip);
-        keep(data.icon);
-        keep(data.shortCut);
-        keep(data.menuBar);
-        keep(data.toolBar);
-    }
+    block->text = texts;
+    for (UiCommandData& data : records)
+        data.text = texts;
     block->records = std::move(records);
-    std::vector<UiCommand> commands;
-    commands.reserve(block->records.size());
-    for (const UiCommandData& data : block->records)
-        commands.emplace_back(std::shared_ptr<const UiCommandData>(block, &data));
-    m_Commands = std::move(commands);
+    m_Commands = std::move(block);
     m_ToolBars = std::move(toolBars);
-    m_Text.clear();
-    m_Text.shrink_to_fit();
+    m_Size = 0;
     return true;
 }
 

@@ -4,12 +4,16 @@
 #include <VelmoraAPI/UiToolBar.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Tarvo {
 namespace API {
+
+struct UiCommandBlock;
 
 // Reads a command file (docs/command-file.md) into records. Either the whole
 // file is read, or nothing is and the error says "file:line: reason".
@@ -23,10 +27,9 @@ public:
 
     bool Read(const std::string& path);
 
-    const std::vector<UiCommand>& Commands() const { return m_Commands; }
-    const std::vector<UiToolBar>& ToolBars() const { return m_ToolBars; }
-    // The records, moved out of the reader.
-    std::vector<UiCommand> TakeCommands() { return std::move(m_Commands); }
+    // The records, moved out of the reader: the command records (separators
+    // included) in file order, null when the read failed, and the toolbars.
+    std::shared_ptr<const UiCommandBlock> TakeCommands() { return std::move(m_Commands); }
     std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
     const std::string& Error() const { return m_Error; }
 
@@ -37,10 +40,18 @@ private:
     bool Fail(int line, const std::string& reason);
     int LineOf(std::ptrdiff_t offset) const;
 
+    struct Free
+    {
+        void operator()(char* text) const { std::free(text); }
+    };
+
     std::string m_Path;
-    std::string m_Text;
+    // The file as read, with a zero byte after it; from malloc, so that the
+    // records' texts can keep its start and give the rest back (realloc).
+    std::unique_ptr<char, Free> m_Text;
+    std::size_t m_Size = 0;
     std::vector<std::size_t> m_LineStarts;
-    std::vector<UiCommand> m_Commands;
+    std::shared_ptr<const UiCommandBlock> m_Commands;
     std::vector<UiToolBar> m_ToolBars;
     std::string m_Error;
 };

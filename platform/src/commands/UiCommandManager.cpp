@@ -17,9 +17,9 @@ bool UiCommandManager::LoadFromFile(const std::string& path)
 {
     UiCommandManagerData& data = *m_Data;
     data.fileName = path;
-    data.commands.clear();
+    data.commands.reset();
     data.toolBars.clear();
-    data.firstById.clear();
+    data.index = std::make_shared<UiCommandIndex>();
     CommandFileReader reader;
     if (!reader.Read(path)) {
         data.lastError = reader.Error();
@@ -29,12 +29,6 @@ bool UiCommandManager::LoadFromFile(const std::string& path)
     data.lastError.clear();
     data.commands = reader.TakeCommands();
     data.toolBars = reader.TakeToolBars();
-    data.firstById.reserve(data.commands.size());
-    for (std::size_t i = 0; i < data.commands.size(); ++i) {
-        const std::string id = data.commands[i].GetId();
-        if (id != "-")
-            data.firstById.emplace(id, static_cast<int>(i));
-    }
     return true;
 }
 
@@ -50,20 +44,39 @@ std::string UiCommandManager::GetFileName() const
 
 int UiCommandManager::GetUiCommandCount() const
 {
-    return static_cast<int>(m_Data->commands.size());
+    return m_Data->commands ? static_cast<int>(m_Data->commands->records.size()) : 0;
 }
 
 UiCommand UiCommandManager::GetUiCommand(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_Data->commands.size()))
+    const std::shared_ptr<const UiCommandBlock>& commands = m_Data->commands;
+    if (!commands || index < 0 || index >= static_cast<int>(commands->records.size()))
         return UiCommand();
-    return m_Data->commands[static_cast<std::size_t>(index)];
+    // Shares the block that holds the record.
+    return UiCommand(std::shared_ptr<const UiCommandData>(commands, &commands->records[static_cast<std::size_t>(index)]));
 }
 
 UiCommand UiCommandManager::FindUiCommand(const std::string& id) const
 {
-    auto it = m_Data->firstById.find(id);
-    return it == m_Data->firstById.end() ? UiCommand() : m_Data->commands[static_cast<std::size_t>(it->second)];
+    const std::shared_ptr<const UiCommandBlock> commands = m_Data->commands;
+    const std::shared_ptr<UiCommandIndex> index = m_Data->index;
+    if (!commands || !index)
+        return UiCommand();
+    std::call_once(index->made, [&] {
+        const std::vector<UiCommandData>& records = commands->records;
+        index->firstById.reserve(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const UiCommandData& record = records[i];
+            const std::uint32_t at = record.offsets[UiCommandData::Id];
+            const std::string_view recordId(at == UiCommandData::Absent ? "" : record.text + at);
+            if (recordId != "-")
+                index->firstById.emplace(recordId, i);  // keeps the first of equal ids
+        }
+    });
+    auto found = index->firstById.find(std::string_view(id));
+    if (found == index->firstById.end())
+        return UiCommand();
+    return UiCommand(std::shared_ptr<const UiCommandData>(commands, &commands->records[found->second]));
 }
 
 UiToolBar UiCommandManager::FindUiToolBar(const std::string& name) const
