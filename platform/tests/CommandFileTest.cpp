@@ -131,6 +131,65 @@ TEST_F(CommandFileTest, ReloadReplacesRecordsAndCopiesShareThem)
     EXPECT_EQ(held.GetId(), "New");
 }
 
+// The records keep their texts in the buffer the file was read into, moved
+// forward over the markup. Values in any attribute order, shortened by
+// references, empty, or beside attributes that are not kept, all come out
+// whole; and a long value right at the start of the file, where little markup
+// lies before it, does not overwrite the attribute names the record's own
+// checks still read.
+TEST_F(CommandFileTest, TextsInAnyOrderAndLengthComeOutWhole)
+{
+    UiCommandManager manager;
+    const std::string longText(5000, 'x');
+    ASSERT_TRUE(manager.LoadFromFile(Write(
+        "order.xml", "<UiCommands><Command ToolBar=\"&lt;T&gt;\" MenuBar=\"\" Other=\"zz\" ShortCut=\"Ctrl+&amp;\""
+                     " Icon=\"" + longText + "\" Tooltip=\"&#x4E2D;&#20013;\" UiName=\"&amp;&amp;\" Id=\"x\"/>"
+                     "<Command Id=\"y\" UiName=\"&quot;second&quot;\"/><Command Id=\"-\"/>"
+                     "<Command UiName=\"" + longText + "\" Id=\"z\" Checkable=\"1\"/></UiCommands>")))
+        << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 4);
+    const UiCommand first = manager.GetUiCommand(0);
+    EXPECT_EQ(first.GetId(), "x");
+    EXPECT_EQ(first.GetUiName(), "&&");
+    EXPECT_EQ(first.GetTooltip(), "\xE4\xB8\xAD\xE4\xB8\xAD");
+    EXPECT_EQ(first.GetIcon(), longText);
+    EXPECT_EQ(first.GetShortCut(), "Ctrl+&");
+    EXPECT_EQ(first.GetMenuBar(), "");
+    EXPECT_EQ(first.GetToolBar(), "<T>");
+    const UiCommand second = manager.GetUiCommand(1);
+    EXPECT_EQ(second.GetId(), "y");
+    EXPECT_EQ(second.GetUiName(), "\"second\"");
+    EXPECT_EQ(second.GetTooltip(), "");
+    EXPECT_EQ(second.GetIcon(), "");
+    EXPECT_EQ(manager.GetUiCommand(2).GetId(), "-");
+    EXPECT_EQ(manager.GetUiCommand(3).GetUiName(), longText);
+    EXPECT_TRUE(manager.GetUiCommand(3).GetCheckable());
+    EXPECT_EQ(manager.FindUiCommand("z").GetLine(), 1);
+
+    ASSERT_FALSE(manager.LoadFromFile(Write(
+        "twice.xml", "<UiCommands><Command Foo=\"\" Id=\"" + longText + "\" Foo=\"\"/></UiCommands>")));
+    EXPECT_EQ(manager.GetLastError(), m_Dir.string() + "/twice.xml:1: attribute Foo is given twice");
+}
+
+// FindUiCommand answers from the records of the last load, also when it was
+// asked before the reload, and for copies made before it.
+TEST_F(CommandFileTest, LookupsFollowEveryLoad)
+{
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("a.xml", GoodFile)));
+    EXPECT_EQ(manager.FindUiCommand("New").GetUiName(), "&New");
+    UiCommandManager copy(manager);
+    EXPECT_EQ(copy.FindUiCommand("Grid").GetLine(), 9);
+    ASSERT_TRUE(manager.LoadFromFile(
+        Write("b.xml", "<UiCommands><Command Id=\"Grid\" UiName=\"new grid\"/><Command Id=\"New\"/></UiCommands>")));
+    EXPECT_EQ(manager.FindUiCommand("Grid").GetUiName(), "new grid");
+    EXPECT_EQ(copy.FindUiCommand("New").GetUiName(), "");
+    EXPECT_FALSE(copy.FindUiCommand("--").IsValid());
+    EXPECT_FALSE(manager.FindUiCommand(std::string("New\0", 4)).IsValid());
+    ASSERT_FALSE(manager.LoadFromFile(Write("c.xml", "<UiCommands>")));
+    EXPECT_FALSE(copy.FindUiCommand("Grid").IsValid());
+}
+
 struct BadFile
 {
     const char* name;
