@@ -71,9 +71,10 @@ KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIc
 // for the sort below.
 bool IdLess(const QString& a, const QString& b)
 {
-    const ushort* left = a.utf16();
-    const ushort* right = b.utf16();
-    return std::lexicographical_compare(left, left + a.size(), right, right + b.size());
+    const QChar* left = a.constData();
+    const QChar* right = b.constData();
+    return std::lexicographical_compare(left, left + a.size(), right, right + b.size(),
+                                        [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
 }
 
 // Puts the actions of one build into the map, a later one replacing an

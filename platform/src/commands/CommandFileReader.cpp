@@ -17,6 +17,10 @@
 #include <unordered_set>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tarvo {
 namespace API {
 
@@ -165,11 +169,45 @@ struct StopTable
 
 constexpr StopTable Stops;
 
+#if defined(__SSE2__)
+// The characters of each set, for comparing sixteen bytes at a time; a set
+// of two repeats its last.
+struct StopCharacters
+{
+    char first, second, third;
+};
+
+constexpr StopCharacters CharactersOf(unsigned char set)
+{
+    return set == StopInText           ? StopCharacters{'<', '&', '&'}
+           : set == StopInTag          ? StopCharacters{'>', '"', '\''}
+           : set == StopInDoubleQuoted ? StopCharacters{'"', '<', '&'}
+                                       : StopCharacters{'\'', '<', '&'};
+}
+#endif
+
 // Where the next character of the set is at or after from, or the end.
-std::size_t SkipTo(std::string_view text, std::size_t from, unsigned char set)
+template <unsigned char set>
+std::size_t SkipTo(std::string_view text, std::size_t from)
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie within the text; the rest byte
+    // by byte.
+    constexpr StopCharacters stops = CharactersOf(set);
+    const __m128i first = _mm_set1_epi8(stops.first);
+    const __m128i second = _mm_set1_epi8(stops.second);
+    const __m128i third = _mm_set1_epi8(stops.third);
+    for (; from + 16 <= n; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second)),
+                                           _mm_cmpeq_epi8(chunk, third));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
     while (from < n && (Stops.bits[bytes[from]] & set) == 0)
         ++from;
     return from;
@@ -249,7 +287,7 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        i = SkipTo(text, i, StopInText);
+        i = SkipTo<StopInText>(text, i);
         if (i >= n)
             break;
         if (text[i] == '&') {
@@ -275,14 +313,13 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
             // A start or end tag: up to its '>', with attribute values in quotes.
             ++i;
             while (i < n) {
-                i = SkipTo(text, i, StopInTag);
+                i = SkipTo<StopInTag>(text, i);
                 if (i >= n || text[i] == '>')
                     break;
                 const char quote = text[i];
-                const unsigned char inValue = quote == '"' ? StopInDoubleQuoted : StopInSingleQuoted;
                 ++i;
                 while (true) {
-                    i = SkipTo(text, i, inValue);
+                    i = quote == '"' ? SkipTo<StopInDoubleQuoted>(text, i) : SkipTo<StopInSingleQuoted>(text, i);
                     if (i >= n || text[i] == quote)
                         break;
                     if (text[i] == '<') {
