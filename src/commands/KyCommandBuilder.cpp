@@ -67,16 +67,6 @@ KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIc
     return action;
 }
 
-// The order of QString's operator<: UTF-16 code units, then length. Inline,
-// for the sort below.
-bool IdLess(const QString& a, const QString& b)
-{
-    const QChar* left = a.constData();
-    const QChar* right = b.constData();
-    return std::lexicographical_compare(left, left + a.size(), right, right + b.size(),
-                                        [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
-}
-
 // Puts the actions of one build into the map, a later one replacing an
 // earlier one of the same id. Sorted by id first, each goes in at the map's
 // end, where QMap takes it without a search from the root: inserting them one
@@ -85,8 +75,7 @@ bool IdLess(const QString& a, const QString& b)
 void StoreActionsInOrder(QMap<QString, KyAction*>& actions, std::vector<std::pair<QString, KyAction*>>& made)
 {
     // Stable: of equal ids the later record stays behind the earlier one.
-    std::stable_sort(made.begin(), made.end(),
-                     [](const auto& a, const auto& b) { return IdLess(a.first, b.first); });
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t index = 0; index < made.size(); ++index) {
         if (index + 1 < made.size() && made[index + 1].first == made[index].first)
             continue;
