@@ -59,7 +59,12 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
     while (i < size) {
-        // Runs of ASCII, most of a command file, eight bytes at a time.
+        // Runs of ASCII, most of a command file, sixteen or eight bytes at a time.
+#if defined(__SSE2__)
+        while (i + 16 <= size &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))) == 0)
+            i += 16;
+#endif
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, s + i, sizeof word);
@@ -299,13 +304,16 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
             ++i;
             continue;
         }
-        if (text.compare(i, 4, "<!--") == 0) {
+        // Most markup is a start or an end tag, which begins with neither.
+        const char next = i + 1 < n ? text[i + 1] : '\0';
+        const bool special = next == '!' || next == '?';
+        if (special && text.compare(i, 4, "<!--") == 0) {
             i = Past(text, i + 4, "-->");
-        } else if (text.compare(i, 2, "<?") == 0) {
+        } else if (special && text.compare(i, 2, "<?") == 0) {
             i = Past(text, i + 2, "?>");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+        } else if (special && text.compare(i, 9, "<![CDATA[") == 0) {
             i = Past(text, i + 9, "]]>");
-        } else if (text.compare(i, 9, "<!DOCTYPE") == 0) {
+        } else if (special && text.compare(i, 9, "<!DOCTYPE") == 0) {
             i = ScanDoctype(text, i, problem, reason);
             if (!reason.empty())
                 return false;
@@ -543,6 +551,18 @@ bool CommandFileReader::Read(const std::string& path)
     // for the check that none is given twice.
     std::vector<const char*> others;
     std::unordered_set<std::string_view> manyOthers;
+    // The line of a record, as LineOf gives it: the records come in file
+    // order, so the line starts are walked once instead of searched for each.
+    std::size_t lineCursor = 0;
+    std::ptrdiff_t lastOffset = 0;
+    auto recordLine = [&](std::ptrdiff_t offset) {
+        if (offset < lastOffset)
+            return LineOf(offset);
+        lastOffset = offset;
+        while (lineCursor < m_LineStarts.size() && m_LineStarts[lineCursor] <= static_cast<std::size_t>(offset))
+            ++lineCursor;
+        return static_cast<int>(lineCursor);
+    };
     for (pugi::xml_node node : root.children()) {
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
@@ -554,12 +574,12 @@ bool CommandFileReader::Read(const std::string& path)
         }
         if (type != pugi::node_element)
             continue;
-        int line = LineOf(node.offset_debug());
+        const int line = recordLine(node.offset_debug());
         const char* name = node.name();
         const bool isCommand = std::strcmp(name, "Command") == 0;
         if (!isCommand && std::strcmp(name, "ToolBar") != 0)
             return Fail(line, "unknown element <" + std::string(name) + ">; records are <Command> and <ToolBar>");
-        for (pugi::xml_node child : node.children()) {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
                 continue;
             return Fail(LineOf(child.offset_debug()), "a <" + std::string(name) + "> record has no content; found " +
@@ -571,14 +591,14 @@ bool CommandFileReader::Read(const std::string& path)
         // One pass over the attributes: each is checked in file order, and
         // the value of each known one kept with its length.
         const char* values[FieldCount] = {};
-        std::size_t sizes[FieldCount] = {};
+        std::size_t sizes[FieldCount];  // set with values
         // The fields a command record keeps, in the order of the file.
         int order[UiCommandData::FieldCount];
         int orderCount = 0;
         unsigned seen = 0;
         others.clear();
         manyOthers.clear();
-        for (pugi::xml_attribute attribute : node.attributes()) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* key = attribute.name();
             const int field = FieldOf(key);
             bool twice;
@@ -620,8 +640,9 @@ bool CommandFileReader::Read(const std::string& path)
             if (!values[FieldId])
                 return Fail(line, "a <Command> record has no Id attribute");
             UiCommandData data;
-            const std::string_view checkable(values[FieldCheckable] ? values[FieldCheckable] : "",
-                                             sizes[FieldCheckable]);
+            const std::string_view checkable = values[FieldCheckable]
+                                                   ? std::string_view(values[FieldCheckable], sizes[FieldCheckable])
+                                                   : std::string_view();
             if (checkable == "true" || checkable == "1")
                 data.checkable = true;
             else if (!checkable.empty() && checkable != "false" && checkable != "0")
