@@ -130,21 +130,17 @@ bool KyCommandBuilder::InitializeCommands(const QString& fileName)
     // GetOrCreateMenu and GetOrCreateToolBar answer from.
     std::unordered_map<std::string, QMenu*> menus;
     std::unordered_map<std::string, QToolBar*> toolBars;
+    auto named = [](auto& seen, const std::string& name, auto getOrCreate) {
+        auto found = seen.find(name);
+        if (found == seen.end())
+            found = seen.emplace(name, getOrCreate(FromPlatform(name))).first;
+        return found->second;
+    };
     auto menuNamed = [&](const std::string& name) {
-        auto found = menus.find(name);
-        if (found != menus.end())
-            return found->second;
-        QMenu* menu = GetOrCreateMenu(FromPlatform(name));
-        menus.emplace(name, menu);
-        return menu;
+        return named(menus, name, [this](const QString& qtName) { return GetOrCreateMenu(qtName); });
     };
     auto toolBarNamed = [&](const std::string& name) {
-        auto found = toolBars.find(name);
-        if (found != toolBars.end())
-            return found->second;
-        QToolBar* toolBar = GetOrCreateToolBar(FromPlatform(name));
-        toolBars.emplace(name, toolBar);
-        return toolBar;
+        return named(toolBars, name, [this](const QString& qtName) { return GetOrCreateToolBar(qtName); });
     };
 
     // Every action's icon comes from the window's cache; relative icon names

@@ -437,19 +437,18 @@ bool CommandFileReader::Read(const std::string& path)
             break;
         have += static_cast<std::size_t>(got);
     }
-    m_Size = have;
     buffer[have] = '\0';
 
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer);
     std::size_t start = 0;
-    if (m_Size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    if (have >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         start = 3;
-    else if (m_Size >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
+    else if (have >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
         return Fail(1, "the file is UTF-16 or UTF-32 (byte order mark); command files are UTF-8");
-    else if (m_Size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+    else if (have >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
         return Fail(1, "the file is UTF-32 (byte order mark); command files are UTF-8");
     const char* text = buffer + start;
-    std::size_t length = m_Size - start;
+    std::size_t length = have - start;
 
     m_LineStarts.assign(1, 0);
     for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
@@ -657,7 +656,7 @@ bool CommandFileReader::Read(const std::string& path)
             for (int k = 0; k < orderCount; ++k) {
                 const int field = order[k];
                 char* to = buffer + kept;
-                assert(to <= values[field] && values[field] + sizes[field] <= buffer + m_Size);
+                assert(to <= values[field] && values[field] + sizes[field] <= buffer + have);
                 std::memmove(to, values[field], sizes[field] + 1);
                 data.offsets[field] = static_cast<std::uint32_t>(kept);
                 kept += sizes[field] + 1;
@@ -688,7 +687,6 @@ bool CommandFileReader::Read(const std::string& path)
     block->records = std::move(records);
     m_Commands = std::move(block);
     m_ToolBars = std::move(toolBars);
-    m_Size = 0;
     return true;
 }
 

@@ -49,7 +49,6 @@ private:
     // The file as read, with a zero byte after it; from malloc, so that the
     // records' texts can keep its start and give the rest back (realloc).
     std::unique_ptr<char, Free> m_Text;
-    std::size_t m_Size = 0;
     std::vector<std::size_t> m_LineStarts;
     std::shared_ptr<const UiCommandBlock> m_Commands;
     std::vector<UiToolBar> m_ToolBars;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarvo {
@@ -18,10 +19,11 @@ struct UiCommandData
     // Marks a field the record does not give.
     static constexpr std::uint32_t Absent = UINT32_MAX;
 
-    std::string Get(Field field) const
+    std::string_view View(Field field) const
     {
-        return offsets[field] == Absent ? std::string() : std::string(text + offsets[field]);
+        return offsets[field] == Absent ? std::string_view() : std::string_view(text + offsets[field]);
     }
+    std::string Get(Field field) const { return std::string(View(field)); }
 
     const char* text = nullptr;  // the block's text
     std::uint32_t offsets[FieldCount] = {Absent, Absent, Absent, Absent, Absent, Absent, Absent};

@@ -59,16 +59,15 @@ UiCommand UiCommandManager::GetUiCommand(int index) const
 UiCommand UiCommandManager::FindUiCommand(const std::string& id) const
 {
     const std::shared_ptr<const UiCommandBlock> commands = m_Data->commands;
-    const std::shared_ptr<UiCommandIndex> index = m_Data->index;
-    if (!commands || !index)
+    if (!commands)
         return UiCommand();
+    // Every load that gives records makes a new index with them.
+    const std::shared_ptr<UiCommandIndex> index = m_Data->index;
     std::call_once(index->made, [&] {
         const std::vector<UiCommandData>& records = commands->records;
         index->firstById.reserve(records.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const UiCommandData& record = records[i];
-            const std::uint32_t at = record.offsets[UiCommandData::Id];
-            const std::string_view recordId(at == UiCommandData::Absent ? "" : record.text + at);
+            const std::string_view recordId = records[i].View(UiCommandData::Id);
             if (recordId != "-")
                 index->firstById.emplace(recordId, i);  // keeps the first of equal ids
         }
