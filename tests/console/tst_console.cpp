@@ -2,6 +2,7 @@
 
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
+#include "support/ActiveWindow.h"
 #include "ui_OutputDockWidget.h"
 
 #include <VelmoraAPI/Probe.h>
@@ -361,12 +362,7 @@ void TestConsole::warnings()
 void TestConsole::scrolling()
 {
     Console console;
-    console.window.resize(700, 500);
-    console.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&console.window));
-    console.window.activateWindow();
-    QApplication::setActiveWindow(&console.window);
-    QVERIFY(QTest::qWaitForWindowActive(&console.window));
+    QVERIFY(TestSupport::ShowActive(console.window, QSize(700, 500)));
     QScrollBar* bar = console.list->verticalScrollBar();
     for (int index = 0; index < 60; ++index)
         console.pane->OnDebugWarning(QStringLiteral("warning %1").arg(index));

@@ -1,18 +1,22 @@
 #pragma once
 
 // Shared by the customisation tests: a settings folder of the test's own,
-// the fixtures' command files, and a record of the console lines.
+// the fixtures' command files, a record of the console lines, and the
+// editors' buttons pressed as a user does.
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QtTest>
 
 namespace CustomisationSupport {
 
@@ -32,6 +36,21 @@ inline void ClearSettings()
     QSettings settings;
     settings.clear();
     settings.sync();
+}
+
+// A click on a button the user can see and use.
+inline void Press(QPushButton* button)
+{
+    QVERIFY(button->isVisibleTo(button->window()));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// An editor dialog's OK button.
+template <class Editor>
+QPushButton* Ok(const Editor& editor)
+{
+    return editor.GetForm()->buttonBox->button(QDialogButtonBox::Ok);
 }
 
 // The command file argument of InitializeWindow for a fixture.

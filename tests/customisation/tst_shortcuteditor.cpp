@@ -5,6 +5,7 @@
 #include <KyWindow3d.h>
 
 #include "customisation/CustomisationSupport.h"
+#include "support/ActiveWindow.h"
 #include "ui_ShortcutEditor.h"
 
 #include <QApplication>
@@ -61,18 +62,6 @@ void Record(const KyShortcutEditor& editor, const QString& id, Qt::Key key, Qt::
     QSignalSpy finished(edit, SIGNAL(editingFinished()));
     QTest::keyClick(edit, key, modifiers);
     QTRY_COMPARE(finished.count(), 1);
-}
-
-void Press(QPushButton* button)
-{
-    QVERIFY(button->isVisibleTo(button->window()));
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QPushButton* Ok(const KyShortcutEditor& editor)
-{
-    return editor.GetForm()->buttonBox->button(QDialogButtonBox::Ok);
 }
 
 // The shortcut a view's toolbar copy of the command acts with in that view.
@@ -465,12 +454,7 @@ void TestShortcutEditor::changedShortcutsFire()
         Record(editor, QStringLiteral("Open"), Qt::Key_F5, Qt::NoModifier);
         Press(Ok(editor));
     }
-    window.resize(800, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(TestSupport::ShowActive(window, QSize(800, 600)));
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_F5);

@@ -4,6 +4,7 @@
 #include <KyWindow3d.h>
 
 #include "customisation/CustomisationSupport.h"
+#include "support/ActiveWindow.h"
 #include "ui_ToolBarEditor.h"
 
 #include <QApplication>
@@ -35,18 +36,6 @@ void SelectRow(QListWidget* list, const QString& id)
         }
     }
     QFAIL(qPrintable(QStringLiteral("no row ") + id));
-}
-
-void Press(QPushButton* button)
-{
-    QVERIFY(button->isVisibleTo(button->window()));
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QPushButton* Ok(const KyToolBarEditor& editor)
-{
-    return editor.GetForm()->buttonBox->button(QDialogButtonBox::Ok);
 }
 
 QToolBar* ToolBar(const KyMainWindow& window, const QString& name)
@@ -253,12 +242,7 @@ void TestToolBarEditor::removedCommandKeepsItsShortcut()
     Press(Ok(editor));
     QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Sphere"}));
 
-    window.resize(800, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(TestSupport::ShowActive(window, QSize(800, 600)));
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(window.commands, QStringList({"Box"}));
 }

@@ -77,6 +77,15 @@ int SceneSize(KyWindow3d* view)
     return view->GetView().GetSceneManager().GetNodeCount();
 }
 
+// Every QSettings of the test reads and writes below the folder.
+void UseSettingsIn(const QTemporaryDir& folder)
+{
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+}
+
 } // namespace
 
 class TestDemo : public QObject
@@ -580,10 +589,7 @@ void TestDemo::customisationMenusAndRecentFiles()
 {
     QTemporaryDir settingsDir;
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+    UseSettingsIn(settingsDir);
 
     m_Window->EnableCustomisation(true);
     QMenu* fileMenu = nullptr;
@@ -665,10 +671,7 @@ void TestDemo::fileNamedByBytesTheLocaleCannotHold()
 
     QTemporaryDir settingsDir;
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("demo"));
+    UseSettingsIn(settingsDir);
     m_Window->EnableCustomisation(false);
 
     QCOMPARE(m_Window->OpenStlFile(shown, path), exists);

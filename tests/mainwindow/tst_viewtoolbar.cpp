@@ -4,6 +4,7 @@
 
 #include "core/KyEventLoop.h"
 #include "mainwindow/TestSupport.h"
+#include "support/ActiveWindow.h"
 
 #include <VelmoraAPI/Probe.h>
 
@@ -50,17 +51,6 @@ KyWindow3d* AddSecondView(KyMainWindow& window)
     dock->setWidget(view);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     return view;
-}
-
-void ShowActive(QWidget& window)
-{
-    window.resize(900, 700);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // Without a window manager (a bare X server) nobody activates the window.
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 void Focus(QWidget* widget)
@@ -215,7 +205,7 @@ void TestViewToolBar::shortcutWithTheCommandInAMenu()
     RecordingWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/view-in-menu.xml")));
     KyWindow3d* view = window.GetActiveView();
-    ShowActive(window);
+    QVERIFY(TestSupport::ShowActive(window, QSize(900, 700)));
     Probe::ClearJournal();
 
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
@@ -239,7 +229,7 @@ void TestViewToolBar::shortcutWithTwoViews()
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/view-some.xml")));
     KyWindow3d* first = window.GetActiveView();
     KyWindow3d* second = AddSecondView(window);
-    ShowActive(window);
+    QVERIFY(TestSupport::ShowActive(window, QSize(900, 700)));
     QCOMPARE(ViewToolBar(first)->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     Probe::ClearJournal();
 
@@ -261,7 +251,7 @@ void TestViewToolBar::shortcutWithTwoViewsAndAMenu()
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/view-in-menu.xml")));
     KyWindow3d* first = window.GetActiveView();
     KyWindow3d* second = AddSecondView(window);
-    ShowActive(window);
+    QVERIFY(TestSupport::ShowActive(window, QSize(900, 700)));
     Probe::ClearJournal();
 
     // The menu entry acts and hands the command to the active view, once.
@@ -288,7 +278,7 @@ void TestViewToolBar::shortcutFromTheConsole()
     QVERIFY(iso);
     QCOMPARE(iso->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     QCOMPARE(iso->shortcutContext(), Qt::WindowShortcut);
-    ShowActive(window);
+    QVERIFY(TestSupport::ShowActive(window, QSize(900, 700)));
     auto* console = window.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
     QVERIFY(console);
     Focus(console);

@@ -5,6 +5,7 @@
 #include "support/MdiTestSupport.h"
 
 #include "panes/KyStartPage.h"
+#include "support/ActiveWindow.h"
 
 #include <KyAction.h>
 #include <KyMainWindowMDI.h>
@@ -459,12 +460,7 @@ void TestMdi::viewShortcutReachesOnlyTheCurrentTab()
     KyWindow3d* second = window.AddViewTab(QStringLiteral("two"));
     QVERIFY(first && second);
     QCOMPARE(ToolBarAction(first, QStringLiteral("IsoView"))->shortcutContext(), Qt::WindowShortcut);
-    window.resize(800, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(TestSupport::ShowActive(window, QSize(800, 600)));
     auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
 
     for (KyWindow3d* current : {second, first}) {
