@@ -57,6 +57,38 @@ private:
     QTimer m_Timer;
 };
 
+// A widget made as KyWindow3d makes itself (a native window that Qt never
+// paints, mouse tracking, a 50 ms timer connected by signature to a slot of
+// the widget), whose tick does nothing: what the view's widget costs before
+// its platform view does anything.
+class NativeTickingWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NativeTickingWidget()
+    {
+        setAttribute(Qt::WA_PaintOnScreen, true);
+        setAttribute(Qt::WA_NoSystemBackground, true);
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::WheelFocus);
+        setMouseTracking(true);
+        winId();
+        connect(&m_Timer, SIGNAL(timeout()), this, SLOT(OnTick()));
+        m_Timer.start(50);
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+public slots:
+    void OnTick() {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    QTimer m_Timer;
+};
+
 double CpuSeconds()
 {
     timespec t{};
@@ -303,11 +335,15 @@ int main(int argc, char** argv)
         // Rounds of plain widgets and views taking turns, so that the load
         // of the machine falls on both alike; the medians are compared.
         const int rounds = 3;
-        std::vector<double> plainCpu, viewCpu;
+        std::vector<double> plainCpu, nativeCpu, viewCpu;
         for (int round = 0; round < rounds; ++round) {
             {
                 auto plain = ShowTen<TickingWidget>();
                 plainCpu.push_back(IdleCpu(seconds));
+            }
+            {
+                auto native = ShowTen<NativeTickingWidget>();
+                nativeCpu.push_back(IdleCpu(seconds));
             }
             {
                 auto views = ShowTen<KyWindow3d>();
@@ -315,12 +351,19 @@ int main(int argc, char** argv)
             }
         }
         std::sort(plainCpu.begin(), plainCpu.end());
+        std::sort(nativeCpu.begin(), nativeCpu.end());
         std::sort(viewCpu.begin(), viewCpu.end());
-        const double plain = plainCpu[rounds / 2], view = viewCpu[rounds / 2];
+        const double plain = plainCpu[rounds / 2], native = nativeCpu[rounds / 2], view = viewCpu[rounds / 2];
         std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): KyWindow3d %.1f ms, plain widgets with 50 ms "
                     "timers %.1f ms, ratio %.2f\n",
                     platform.constData(), seconds, rounds, view * 1e3, plain * 1e3, plain > 0 ? view / plain : 0.0);
+        std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): widgets made as KyWindow3d with an empty "
+                    "tick %.1f ms, ratio to the plain widgets %.2f; KyWindow3d to them %.2f\n",
+                    platform.constData(), seconds, rounds, native * 1e3, plain > 0 ? native / plain : 0.0,
+                    native > 0 ? view / native : 0.0);
     }
     std::fflush(stdout);
     return 0;
 }
+
+#include "bench_view.moc"
