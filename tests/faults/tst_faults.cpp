@@ -13,6 +13,7 @@
 #include "core/KyQtCompat.h"
 #include "mainwindow/TestSupport.h"
 #include "support/ImageHeaders.h"
+#include "support/Watchdog.h"
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
 
@@ -86,20 +87,10 @@ void Type(KyOutputDockPane* pane, const QString& line)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// Ends a wait that nothing else ended, so that a faulty build fails instead of hanging.
-struct Watchdog
+// Ends a wait that nothing else ended; these waits get twice the usual time.
+struct Watchdog : TestSupport::Watchdog
 {
-    bool fired = false;
-    QTimer timer;
-    explicit Watchdog(int ms = 20000)
-    {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            fired = true;
-            KyEventLoopRegistry::Instance().Clear();
-        });
-        timer.start(ms);
-    }
+    Watchdog() : TestSupport::Watchdog(20000) {}
 };
 
 // Closes the message boxes that InitializeWindow shows for a command file

@@ -675,11 +675,11 @@ bool CommandFileReader::Read(const std::string& path)
     }
     // The records' texts are the start of the buffer now, and the rest of
     // it goes back; the records then point to wherever realloc left it.
+    // If realloc cannot shrink it, the buffer stays as it was, whole.
     char* texts = static_cast<char*>(std::realloc(buffer, std::max<std::size_t>(kept, 1)));
-    if (texts)
-        static_cast<void>(m_Text.release());
-    else
-        texts = m_Text.release();
+    if (!texts)
+        texts = buffer;
+    static_cast<void>(m_Text.release());  // the block owns it from here
     auto block = std::make_shared<UiCommandBlock>();
     block->text = texts;
     for (UiCommandData& data : records)
