@@ -180,6 +180,32 @@ TEST_F(X11PresentTest, FrameIsPutIntoTheWindowAndPutBackOnRequest)
     EXPECT_EQ(view.GetRenderer().GetFramesRendered(), 1u);
     EXPECT_EQ(Grab(window, 200, 150).pixels, frame.pixels);
 
+    // Wiped while the view rests: a request for the next tick puts the frame
+    // back at that tick, once.
+    for (int i = 0; i < 3; ++i) {
+        view.OnTimer(false);
+        view.Redraw();
+    }
+    XClearWindow(m_Display, window);
+    XSync(m_Display, False);
+    view.RequestDraw(false);
+    EXPECT_EQ(view.GetRenderer().GetFramesPresented(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        view.OnTimer(false);
+        view.Redraw();
+    }
+    EXPECT_EQ(view.GetRenderer().GetFramesPresented(), 3u);
+    EXPECT_EQ(view.GetRenderer().GetFramesRendered(), 1u);
+    EXPECT_EQ(Grab(window, 200, 150).pixels, frame.pixels);
+
+    // A change while it rests is drawn and put into the window at the next tick.
+    view.ShowCoordinateAxis(false);
+    view.OnTimer(false);
+    view.Redraw();
+    EXPECT_EQ(view.GetRenderer().GetFramesRendered(), 2u);
+    EXPECT_EQ(view.GetRenderer().GetFramesPresented(), 4u);
+    EXPECT_EQ(Grab(window, 200, 150).Count(AxisX), 0);
+
     // The window itself was left alone: same size, still mapped, and no
     // event mask but the test's own.
     XWindowAttributes attributes;

@@ -83,11 +83,12 @@ void View3d::Redraw()
     // Called on every draw tick: nothing is built for the journal unless it records.
     if (Journal::Instance().IsRecording())
         Journal::Instance().Record(m_State->id, "Redraw");
-    if (!m_State->valid)
+    if (!m_State->valid || m_State->IsQuiet())
         return;
     m_State->RenderIfChanged();
     m_State->Present(m_State->presentRequested);
     m_State->presentRequested = false;
+    m_State->NoteDrawn();
 }
 
 void View3d::RequestDraw(bool immediate)

@@ -214,6 +214,7 @@ bool ViewState::CollectJob()
 
 void ViewState::CancelJob()
 {
+    quiet = false;
     job.reset();
 }
 
@@ -225,6 +226,8 @@ bool ViewState::FrameIsCurrent() const
 
 bool ViewState::RenderIfChanged()
 {
+    // Whatever it finds, the next draw looks again.
+    quiet = false;
     if (!valid)
         return false;
     if (seenNodeRevision != SceneNodeData::Revision()) {
@@ -284,8 +287,21 @@ bool ViewState::RenderIfChanged()
     return !refine;
 }
 
+void ViewState::NoteDrawn()
+{
+    // Only the plain resting state counts: no worker picture to collect, no
+    // coarse picture to refine, the frame at the size it must have and in the
+    // window (or no window to put it in). Every other state is looked at
+    // again on each tick, as before.
+    quiet = valid && !dirty && !presentRequested && !job && shownScale <= 1 &&
+            seenNodeRevision == SceneNodeData::Revision() && frame.width == FrameWidth() &&
+            frame.height == FrameHeight() &&
+            (renderedSerial == presentedSerial || !presenter || !presenter->IsActive() || frame.IsEmpty());
+}
+
 void ViewState::Present(bool evenIfShown)
 {
+    quiet = false;
     if (!valid || !presenter || !presenter->IsActive() || frame.IsEmpty() || renderedSerial == 0)
         return;
     if (renderedSerial == presentedSerial && !evenIfShown)
@@ -315,6 +331,7 @@ void ViewState::RequestDraw(bool immediate)
 
 void ViewState::RefreshRealSize()
 {
+    quiet = false;  // the window's size may be another now
     if (presenter && presenter->IsPending()) {
         // Not drawn into until the window shows it is this process's.
         if (!presenter->Confirm()) {
@@ -339,6 +356,7 @@ void ViewState::RefreshRealSize()
 
 void ViewState::Resize(int newWidth, int newHeight)
 {
+    quiet = false;
     if (!valid)
         return;
     width = std::max(0, newWidth);
@@ -372,6 +390,7 @@ void ViewState::Tick(bool force)
 
 void ViewState::Destroy()
 {
+    quiet = false;
     CancelJob();
     presenter.reset();
     selected = SceneNode();

@@ -6,6 +6,7 @@
 #include <VelmoraAPI/TopoShape.h>
 #include <VelmoraAPI/Vector2.h>
 
+#include "scene/SceneNodeData.h"
 #include "view/Camera.h"
 #include "view/FrameBuffer.h"
 
@@ -34,20 +35,26 @@ struct ViewState
     ViewState(const ViewState&) = delete;
     ViewState& operator=(const ViewState&) = delete;
 
-    const int id;
+    // What an idle draw tick reads comes first and shares one cache line:
+    // between ticks it has left the cache, and ten views otherwise reach
+    // into several cold lines each, twenty times a second.
+    alignas(64) const int id;
     const long window;
     bool valid;                 // created and not destroyed
+    bool dirty = true;          // the frame no longer shows the view
+    bool presentRequested = false;
+    bool quiet = false;         // the last draw found nothing to do, and nothing changed since
     int width;                  // size as the shell gives it (logical pixels)
     int height;
+    int sizeChecks = 0;         // ticks left on which to re-read the window size
+    std::uint64_t seenNodeRevision = 0;
+
     bool showAxes = false;
     std::vector<SceneNode> nodes;
     Camera camera;
 
     // Drawing.
     FrameBuffer frame;
-    bool dirty = true;          // the frame no longer shows the view
-    bool presentRequested = false;
-    std::uint64_t seenNodeRevision = 0;
     int shownScale = 0;                 // the frame is drawn at 1/shownScale (0: nothing yet)
     Camera frameCamera;                 // the camera the frame was drawn with
     bool interacting = false;           // the camera moved under the mouse since the last picture
@@ -57,7 +64,6 @@ struct ViewState
     std::uint64_t framesPresented = 0;
     std::uint64_t renderedSerial = 0;   // serial of the frame last rendered
     std::uint64_t presentedSerial = 0;  // serial of the frame last put into the window
-    int sizeChecks = 0;                 // ticks left on which to re-read the window size
     std::unique_ptr<X11Presenter> presenter;
 
     // Interaction.
@@ -81,6 +87,14 @@ struct ViewState
     int FrameWidth() const;
     int FrameHeight() const;
     bool RenderIfChanged();
+    // A draw would neither render nor present: true only while nothing that
+    // a draw looks at has changed since a draw found nothing to do.
+    bool IsQuiet() const
+    {
+        return quiet && !dirty && !presentRequested && seenNodeRevision == SceneNodeData::Revision();
+    }
+    // After a draw: remembers whether the next one would find nothing to do.
+    void NoteDrawn();
     RenderScene MakeRenderScene(int frameWidth, int frameHeight) const;
     // Takes the worker's finished picture into the frame; true if there was one.
     bool CollectJob();
