@@ -333,8 +333,10 @@ int main(int argc, char** argv)
 
     {
         // Rounds of plain widgets and views taking turns, so that the load
-        // of the machine falls on both alike; the medians are compared.
-        const int rounds = 3;
+        // of the machine falls on both alike; the medians are compared. Five
+        // rounds, because the median of three moved by about 5 % from run to
+        // run, as much as the differences it is there to show.
+        const int rounds = 5;
         std::vector<double> plainCpu, nativeCpu, viewCpu;
         for (int round = 0; round < rounds; ++round) {
             {
