@@ -557,7 +557,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             std::size_t n = 0, done = 0;
             for (int chunk = 0; chunk < workers; ++chunk) {
                 for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * bands + band]) {
-                    if ((++done & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                    if ((++done & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
                         return;
                     while (g >= itemStart[n + 1])
                         ++n;
@@ -568,7 +568,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             for (std::size_t n = 0; n < scene.items.size(); ++n) {
                 const std::size_t count = scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0;
                 for (std::size_t t = 0; t < count; ++t) {
-                    if (((t + 1) & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                    if (((t + 1) & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
                         return;
                     drawTriangle(painter, n, t, bandTop, bandBottom);
                 }
@@ -599,7 +599,10 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             const Vector3 rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
             std::uint32_t color = Pack(rgb.x * 0.35f, rgb.y * 0.35f, rgb.z * 0.35f);
             int count = static_cast<int>(mesh.positions.size());
+            std::size_t done = 0;
             for (const auto& e : mesh.edges) {
+                if ((++done & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                    return;
                 if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
                     continue;
                 painter.Line(ProjectLine(projector, mesh.positions[e[0]]), ProjectLine(projector, mesh.positions[e[1]]),
