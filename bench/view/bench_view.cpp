@@ -185,6 +185,7 @@ struct DragFigures
     double meanLatencyMs = 0;   // from a move until a frame showing it is in the view
     int frames = 0;
     double stillMs = 0;         // from letting go until the full still picture is in the view
+    bool stillArrived = false;  // a picture came after letting go at all
     double stillWorstBlockMs = 0;
 };
 
@@ -226,13 +227,15 @@ DragFigures Drag(KyWindow3d& view, int moves)
     }
     press(QEvent::MouseButtonRelease, QPointF(200 + 4 * moves, 200 + 2 * moves), Qt::NoButton);
     // Ticks go on; the full picture replaces quick ones once the camera rests.
-    // The still picture is the last one that arrives before two quiet seconds.
+    // The still picture is the last one that arrives before two quiet
+    // seconds; the first may take longer than that to draw, so the quiet
+    // seconds count only once one has come (for at most 30 s).
     {
         auto last = view.GetRenderer().GetFramesRendered();
         QElapsedTimer clock, quiet;
         clock.start();
         quiet.start();
-        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
+        while (figures.stillArrived ? quiet.elapsed() < 2000 && clock.elapsed() < 60000 : clock.elapsed() < 30000) {
             QElapsedTimer inTick;
             inTick.start();
             view.OnDrawTimerTick();
@@ -240,6 +243,7 @@ DragFigures Drag(KyWindow3d& view, int moves)
             if (view.GetRenderer().GetFramesRendered() != last) {
                 last = view.GetRenderer().GetFramesRendered();
                 figures.stillMs = clock.nsecsElapsed() * 1e-6;
+                figures.stillArrived = true;
                 quiet.restart();
             }
             QElapsedTimer tick;
@@ -283,9 +287,14 @@ void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByt
                 "a moved frame in the view after %.1f ms; ratio to the 50 ms draw tick %.2f (worst block %.2f)\n",
                 what, platform.constData(), f.meanBlockMs, f.worstBlockMs, f.meanLatencyMs, f.meanLatencyMs / 50.0,
                 f.worstBlockMs / 50.0);
-    std::printf("view still picture after a drag, %s (%s, 640x480): in the view %.0f ms after letting go, "
-                "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
-                what, platform.constData(), f.stillMs, f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
+    if (f.stillArrived)
+        std::printf("view still picture after a drag, %s (%s, 640x480): in the view %.0f ms after letting go, "
+                    "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
+                    what, platform.constData(), f.stillMs, f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
+    else
+        std::printf("view still picture after a drag, %s (%s, 640x480): none in the view 30 s after letting go, "
+                    "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
+                    what, platform.constData(), f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
     std::fflush(stdout);
 }
 
