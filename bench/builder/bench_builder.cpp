@@ -369,7 +369,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_builder: cannot write the input files\n");
             return 1;
         }
-        const int repeats = count >= 10000 ? 9 : count >= 1000 ? 21 : 61;
+        const int repeats = count >= 1000 ? 21 : 61;
 
         // One build of each, checked, before timing.
         ShellWindow shell;
