@@ -358,7 +358,6 @@ int main(int argc, char** argv)
 
     const QByteArray platformName = QGuiApplication::platformName().toLatin1();
     const char* platform = platformName.constData();
-    double perCommandAt1000 = 0;
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
         const QString commandFile = dir.filePath(QStringLiteral("commands-%1.xml").arg(count));
@@ -427,13 +426,27 @@ int main(int argc, char** argv)
         std::printf("builder window (%s, %d commands, %d menus, %d toolbars): %s %.2f ms, QUiLoader with a .ui "
                     "file %.2f ms, ratio %.2f\n",
                     platform, count, MenuCount, ToolBarCount, what, shellMs, loaderMs, shellMs / loaderMs);
-        const double perCommand = shellMs / count;
-        if (count == 1000)
-            perCommandAt1000 = perCommand;
-        if (count == 10000 && perCommandAt1000 > 0)
-            std::printf("builder window (%s): cost per command at 10000 commands %.2f us, at 1000 commands %.2f us, "
-                        "ratio %.2f\n",
-                        platform, perCommand * 1000, perCommandAt1000 * 1000, perCommand / perCommandAt1000);
+        std::fflush(stdout);
+    }
+
+    // The cost per command at 10,000 against 1,000, from shell builds of both
+    // sizes made in turns: measured one size after the other, a slower phase
+    // of the machine that fell on one of them moved the figure by a third.
+    {
+        auto shellBuild = [&](int count) {
+            const QString commandName = QDir(QCoreApplication::applicationDirPath())
+                                            .relativeFilePath(dir.filePath(QStringLiteral("commands-%1.xml").arg(count)));
+            return [commandName]() -> QWidget* {
+                auto* window = new ShellWindow;
+                window->InitializeWindow(QStringLiteral("Bench"), commandName);
+                return window;
+            };
+        };
+        const std::vector<double> medians = MedianMs(21, {shellBuild(1000), shellBuild(10000)});
+        const double at1000 = medians[0] / 1000, at10000 = medians[1] / 10000;
+        std::printf("builder window (%s): cost per command at 10000 commands %.2f us, at 1000 commands %.2f us, "
+                    "ratio %.2f (built in turns)\n",
+                    platform, at10000 * 1000, at1000 * 1000, at10000 / at1000);
         std::fflush(stdout);
     }
     return 0;
