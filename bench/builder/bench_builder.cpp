@@ -283,6 +283,20 @@ public slots:
 // Builds each window in turn, repeats times, and gives each one's median in
 // ms. Taking turns within every repeat lets a busy phase of the machine hit
 // all of them alike.
+// The shell's build of the window from the command file of that many
+// commands in the folder, named as InitializeWindow takes it: relative to
+// the application directory.
+std::function<QWidget*()> ShellBuild(const QTemporaryDir& dir, int count)
+{
+    const QString commandName = QDir(QCoreApplication::applicationDirPath())
+                                    .relativeFilePath(dir.filePath(QStringLiteral("commands-%1.xml").arg(count)));
+    return [commandName]() -> QWidget* {
+        auto* window = new ShellWindow;
+        window->InitializeWindow(QStringLiteral("Bench"), commandName);
+        return window;
+    };
+}
+
 std::vector<double> MedianMs(int repeats, const std::vector<std::function<QWidget*()>>& builds)
 {
     std::vector<std::vector<double>> times(builds.size());
@@ -391,11 +405,7 @@ int main(int argc, char** argv)
         delete loaded;
 
         const std::vector<double> medians = MedianMs(repeats, {
-            [&]() -> QWidget* {
-                auto* window = new ShellWindow;
-                window->InitializeWindow(QStringLiteral("Bench"), commandName);
-                return window;
-            },
+            ShellBuild(dir, count),
             [&]() -> QWidget* {
                 auto* window = new FloorWindow;
                 window->Build(records, iconFile);
@@ -433,16 +443,7 @@ int main(int argc, char** argv)
     // sizes made in turns: measured one size after the other, a slower phase
     // of the machine that fell on one of them moved the figure by a third.
     {
-        auto shellBuild = [&](int count) {
-            const QString commandName = QDir(QCoreApplication::applicationDirPath())
-                                            .relativeFilePath(dir.filePath(QStringLiteral("commands-%1.xml").arg(count)));
-            return [commandName]() -> QWidget* {
-                auto* window = new ShellWindow;
-                window->InitializeWindow(QStringLiteral("Bench"), commandName);
-                return window;
-            };
-        };
-        const std::vector<double> medians = MedianMs(21, {shellBuild(1000), shellBuild(10000)});
+        const std::vector<double> medians = MedianMs(21, {ShellBuild(dir, 1000), ShellBuild(dir, 10000)});
         const double at1000 = medians[0] / 1000, at10000 = medians[1] / 10000;
         std::printf("builder window (%s): cost per command at 10000 commands %.2f us, at 1000 commands %.2f us, "
                     "ratio %.2f (built in turns)\n",

@@ -287,14 +287,11 @@ void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByt
                 "a moved frame in the view after %.1f ms; ratio to the 50 ms draw tick %.2f (worst block %.2f)\n",
                 what, platform.constData(), f.meanBlockMs, f.worstBlockMs, f.meanLatencyMs, f.meanLatencyMs / 50.0,
                 f.worstBlockMs / 50.0);
-    if (f.stillArrived)
-        std::printf("view still picture after a drag, %s (%s, 640x480): in the view %.0f ms after letting go, "
-                    "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
-                    what, platform.constData(), f.stillMs, f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
-    else
-        std::printf("view still picture after a drag, %s (%s, 640x480): none in the view 30 s after letting go, "
-                    "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
-                    what, platform.constData(), f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
+    const QByteArray when = f.stillArrived ? QByteArray("in the view ") + QByteArray::number(f.stillMs, 'f', 0) + " ms"
+                                           : QByteArray("none in the view 30 s");
+    std::printf("view still picture after a drag, %s (%s, 640x480): %s after letting go, "
+                "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
+                what, platform.constData(), when.constData(), f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
     std::fflush(stdout);
 }
 

@@ -38,6 +38,14 @@ constexpr double GuardBand = 4096.0;
 constexpr double NearPlane = 2e38;
 constexpr double FarPlane = -2e38;
 
+// Whether the drawing is to stop, looked at on every 64th triangle or edge
+// (count is how many were drawn): often enough that a cancelled picture ends
+// at once, and a relaxed load that costs nothing next to drawing them.
+bool CancelledAt(std::size_t count, const std::atomic<bool>* cancel)
+{
+    return (count & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed);
+}
+
 std::uint32_t Pack(float r, float g, float b)
 {
     // Not-a-number (a degenerate normal, a bad colour) counts as dark.
@@ -557,7 +565,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             std::size_t n = 0, done = 0;
             for (int chunk = 0; chunk < workers; ++chunk) {
                 for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * bands + band]) {
-                    if ((++done & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                    if (CancelledAt(++done, cancel))
                         return;
                     while (g >= itemStart[n + 1])
                         ++n;
@@ -568,7 +576,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             for (std::size_t n = 0; n < scene.items.size(); ++n) {
                 const std::size_t count = scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0;
                 for (std::size_t t = 0; t < count; ++t) {
-                    if (((t + 1) & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                    if (CancelledAt(t + 1, cancel))
                         return;
                     drawTriangle(painter, n, t, bandTop, bandBottom);
                 }
@@ -601,7 +609,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             int count = static_cast<int>(mesh.positions.size());
             std::size_t done = 0;
             for (const auto& e : mesh.edges) {
-                if ((++done & 63) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+                if (CancelledAt(++done, cancel))
                     return;
                 if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
                     continue;

@@ -214,7 +214,6 @@ bool ViewState::CollectJob()
 
 void ViewState::CancelJob()
 {
-    quiet = false;
     job.reset();
 }
 
@@ -226,7 +225,10 @@ bool ViewState::FrameIsCurrent() const
 
 bool ViewState::RenderIfChanged()
 {
-    // Whatever it finds, the next draw looks again.
+    // The only change to the frame, its serials, its scale or the job that
+    // does not mark the view dirty: whatever it finds, the next draw looks
+    // again. (A new size, a presenter gone or confirmed, a failed put, a
+    // forced tick and every scene, camera or input change mark it dirty.)
     quiet = false;
     if (!valid)
         return false;
@@ -290,18 +292,15 @@ bool ViewState::RenderIfChanged()
 void ViewState::NoteDrawn()
 {
     // Only the plain resting state counts: no worker picture to collect, no
-    // coarse picture to refine, the frame at the size it must have and in the
-    // window (or no window to put it in). Every other state is looked at
-    // again on each tick, as before.
-    quiet = valid && !dirty && !presentRequested && !job && shownScale <= 1 &&
-            seenNodeRevision == SceneNodeData::Revision() && frame.width == FrameWidth() &&
-            frame.height == FrameHeight() &&
-            (renderedSerial == presentedSerial || !presenter || !presenter->IsActive() || frame.IsEmpty());
+    // coarse picture to refine, the frame at the size it must have. The draw
+    // has just put it into the window (or there is none, or a failed put
+    // marked the view dirty). Every other state is looked at again on each
+    // tick, as before.
+    quiet = !dirty && !job && shownScale <= 1 && frame.width == FrameWidth() && frame.height == FrameHeight();
 }
 
 void ViewState::Present(bool evenIfShown)
 {
-    quiet = false;
     if (!valid || !presenter || !presenter->IsActive() || frame.IsEmpty() || renderedSerial == 0)
         return;
     if (renderedSerial == presentedSerial && !evenIfShown)
@@ -331,7 +330,6 @@ void ViewState::RequestDraw(bool immediate)
 
 void ViewState::RefreshRealSize()
 {
-    quiet = false;  // the window's size may be another now
     if (presenter && presenter->IsPending()) {
         // Not drawn into until the window shows it is this process's.
         if (!presenter->Confirm()) {
@@ -356,7 +354,6 @@ void ViewState::RefreshRealSize()
 
 void ViewState::Resize(int newWidth, int newHeight)
 {
-    quiet = false;
     if (!valid)
         return;
     width = std::max(0, newWidth);
@@ -390,7 +387,6 @@ void ViewState::Tick(bool force)
 
 void ViewState::Destroy()
 {
-    quiet = false;
     CancelJob();
     presenter.reset();
     selected = SceneNode();
