@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <random>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -116,15 +117,42 @@ double MoveCost(QWidget* widget, int moves)
     return best;
 }
 
-// CPU seconds used by the process while the event loop runs for that long.
-double IdleCpu(double seconds)
+long Sleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+struct IdleCost
+{
+    double cpu;   // CPU seconds of the process
+    long wakeups; // times its threads went to sleep and were woken again
+};
+
+// What the process uses while the event loop runs for that long. Nearly all
+// of an idle process's CPU time is paid per wakeup, so the wakeups are
+// counted too: two figures are comparable only when their wakeups are.
+IdleCost IdleCpu(double seconds)
 {
     QCoreApplication::processEvents();
+    const long sleeps = Sleeps();
     const double start = CpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();
-    return CpuSeconds() - start;
+    const double cpu = CpuSeconds() - start;
+    return {cpu, Sleeps() - sleeps};
+}
+
+// The round with the median CPU time, and the median of the wakeups.
+IdleCost Median(std::vector<IdleCost> rounds)
+{
+    const std::size_t middle = rounds.size() / 2;
+    std::sort(rounds.begin(), rounds.end(), [](const IdleCost& a, const IdleCost& b) { return a.cpu < b.cpu; });
+    const double cpu = rounds[middle].cpu;
+    std::sort(rounds.begin(), rounds.end(), [](const IdleCost& a, const IdleCost& b) { return a.wakeups < b.wakeups; });
+    return {cpu, rounds[middle].wakeups};
 }
 
 template <class W>
@@ -136,9 +164,16 @@ std::vector<std::unique_ptr<W>> ShowTen()
         widgets.back()->setGeometry(20 + 30 * i, 20 + 20 * i, 400, 300);
         widgets.back()->show();
     }
+    // Qt moves a coarse timer's next timeout by up to 5 % of its interval
+    // towards a round boundary each time it fires, so that timers started at
+    // different times come to share one wakeup. Ten views take about 12 ms to
+    // create, and their timers meet only after up to ten ticks; until then a
+    // tick wakes the process several times (seen: 140 to 209 wakeups in the
+    // first 250 ms, 20 to 33 in the next, then 6, as for plain widgets). The
+    // measured stretch starts once they have met.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 500)
+    while (settle.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return widgets;
 }
@@ -343,32 +378,33 @@ int main(int argc, char** argv)
         // rounds, because the median of three moved by about 5 % from run to
         // run, as much as the differences it is there to show.
         const int rounds = 5;
-        std::vector<double> plainCpu, nativeCpu, viewCpu;
+        std::vector<IdleCost> plainRounds, nativeRounds, viewRounds;
         for (int round = 0; round < rounds; ++round) {
             {
                 auto plain = ShowTen<TickingWidget>();
-                plainCpu.push_back(IdleCpu(seconds));
+                plainRounds.push_back(IdleCpu(seconds));
             }
             {
                 auto native = ShowTen<NativeTickingWidget>();
-                nativeCpu.push_back(IdleCpu(seconds));
+                nativeRounds.push_back(IdleCpu(seconds));
             }
             {
                 auto views = ShowTen<KyWindow3d>();
-                viewCpu.push_back(IdleCpu(seconds));
+                viewRounds.push_back(IdleCpu(seconds));
             }
         }
-        std::sort(plainCpu.begin(), plainCpu.end());
-        std::sort(nativeCpu.begin(), nativeCpu.end());
-        std::sort(viewCpu.begin(), viewCpu.end());
-        const double plain = plainCpu[rounds / 2], native = nativeCpu[rounds / 2], view = viewCpu[rounds / 2];
+        const IdleCost plain = Median(plainRounds), native = Median(nativeRounds), view = Median(viewRounds);
         std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): KyWindow3d %.1f ms, plain widgets with 50 ms "
                     "timers %.1f ms, ratio %.2f\n",
-                    platform.constData(), seconds, rounds, view * 1e3, plain * 1e3, plain > 0 ? view / plain : 0.0);
+                    platform.constData(), seconds, rounds, view.cpu * 1e3, plain.cpu * 1e3,
+                    plain.cpu > 0 ? view.cpu / plain.cpu : 0.0);
         std::printf("view idle CPU (%s, 10 widgets, %.0f s, median of %d): widgets made as KyWindow3d with an empty "
                     "tick %.1f ms, ratio to the plain widgets %.2f; KyWindow3d to them %.2f\n",
-                    platform.constData(), seconds, rounds, native * 1e3, plain > 0 ? native / plain : 0.0,
-                    native > 0 ? view / native : 0.0);
+                    platform.constData(), seconds, rounds, native.cpu * 1e3, plain.cpu > 0 ? native.cpu / plain.cpu : 0.0,
+                    native.cpu > 0 ? view.cpu / native.cpu : 0.0);
+        std::printf("view idle wakeups (%s, 10 widgets, %.0f s, median of %d): KyWindow3d %ld, widgets made as "
+                    "KyWindow3d %ld, plain widgets %ld (one per tick is %.0f)\n",
+                    platform.constData(), seconds, rounds, view.wakeups, native.wakeups, plain.wakeups, seconds * 20);
     }
     std::fflush(stdout);
     return 0;
