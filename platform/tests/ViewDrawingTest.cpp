@@ -695,4 +695,38 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     still.OnDestroy();
 }
 
+// The full picture is drawn at once only if the time expected of it fits the
+// budget. Coarse pictures are cheap in other ways than the full one (their
+// cost is mostly per triangle, its mostly per pixel), so after a drag of
+// quick coarse pictures the full one must still be expected to take as long
+// as it did; otherwise the next move draws it on the caller's thread.
+TEST_F(ViewDrawingTest, WhatCoarsePicturesTakeDoesNotDecideWhetherTheFullOneFits)
+{
+    View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
+
+    // The full picture took twenty times its estimate; coarse ones are
+    // expected to miss alike until one is drawn.
+    Probe::ReportDrawingTime(view, 1, 10.0, 200.0);
+    const double full = Probe::ExpectedDrawingTime(view, 1, 10.0);
+    EXPECT_GT(full, 30.0);
+    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), full);
+
+    // A drag: coarse pictures, at several scales, take a fifth of theirs.
+    for (int scale : {4, 8, 2, 16, 32, 4, 4, 8})
+        Probe::ReportDrawingTime(view, scale, 10.0, 2.0);
+    EXPECT_LT(Probe::ExpectedDrawingTime(view, 8, 10.0), 5.0);
+    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+
+    // The full picture's own next time moves its expectation.
+    Probe::ReportDrawingTime(view, 1, 10.0, 10.0);
+    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+    EXPECT_GT(Probe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
+
+    // Estimates too small to tell anything teach nothing.
+    Probe::ReportDrawingTime(view, 1, 0.5, 500.0);
+    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+    view.OnDestroy();
+}
+
 } // namespace

@@ -60,6 +60,12 @@ public:
     static int FrameScale(const View& view);
     // Whether the full picture is being drawn on a worker thread.
     static bool IsDrawing(const View& view);
+    // Tells a view that a picture at that scale (1: the full one) was
+    // estimated to take estimatedMs and took measuredMs, as its own drawing
+    // does; and what it now expects a picture estimated at estimatedMs to
+    // take at that scale (the time it holds against its drawing budget).
+    static void ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs);
+    static double ExpectedDrawingTime(const View& view, int scale, double estimatedMs);
 
     static EventListener* CurrentListener();
     static void TriggerDebugWarning(const std::string& text);

@@ -102,6 +102,18 @@ bool Probe::IsDrawing(const View& view)
     return state && state->job && !state->job->Finished();
 }
 
+void Probe::ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs)
+{
+    if (const std::shared_ptr<ViewState>& state = view.GetState())
+        state->NoteDrawingTime(scale, estimatedMs, measuredMs);
+}
+
+double Probe::ExpectedDrawingTime(const View& view, int scale, double estimatedMs)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    return state ? state->CorrectedEstimate(estimatedMs, scale) : 0.0;
+}
+
 EventListener* Probe::CurrentListener()
 {
     return PlatformState::Instance().CurrentListener();

@@ -185,15 +185,34 @@ RenderScene ViewState::MakeRenderScene(int frameWidth, int frameHeight) const
 
 namespace {
 
-// Keeps a view's estimates of its drawing time in line with what it measures.
-void Correct(double& correction, double estimate, double measured)
+// The slot of a scale in the corrections: the full picture or a coarse one.
+std::size_t ScaleSlot(int scale)
 {
-    if (!(estimate > 1.0) || !(measured > 0.0))
-        return;  // too small to tell anything
-    correction = std::clamp(0.5 * correction + 0.5 * (measured / estimate), 0.25, 64.0);
+    return scale > 1 ? 1 : 0;
 }
 
 } // namespace
+
+double ViewState::CorrectedEstimate(double estimate, int scale) const
+{
+    const std::size_t slot = ScaleSlot(scale);
+    if (costCorrection[slot] > 0.0)
+        return estimate * costCorrection[slot];
+    if (costCorrection[1 - slot] > 0.0)
+        return estimate * costCorrection[1 - slot];
+    return estimate;
+}
+
+// Keeps the view's estimates of its drawing time in line with what it
+// measures, for full and coarse pictures apart.
+void ViewState::NoteDrawingTime(int scale, double estimate, double measured)
+{
+    if (!(estimate > 1.0) || !(measured > 0.0))
+        return;  // too small to tell anything
+    double& correction = costCorrection[ScaleSlot(scale)];
+    const double before = correction > 0.0 ? correction : CorrectedEstimate(estimate, scale) / estimate;
+    correction = std::clamp(0.5 * before + 0.5 * (measured / estimate), 0.25, 64.0);
+}
 
 bool ViewState::CollectJob()
 {
@@ -206,7 +225,7 @@ bool ViewState::CollectJob()
     std::swap(frame, finished->frame);
     frameCamera = finished->scene.camera;
     shownScale = 1;
-    Correct(costCorrection, finished->estimate, finished->milliseconds);
+    NoteDrawingTime(1, finished->estimate, finished->milliseconds);
     ++framesRendered;
     ++renderedSerial;
     return true;
@@ -259,15 +278,15 @@ bool ViewState::RenderIfChanged()
     auto draw = [&](int scale, double estimate) {
         const auto start = std::chrono::steady_clock::now();
         SoftwareRenderer::Render(scene, frame, scale);
-        Correct(costCorrection, estimate,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        NoteDrawingTime(scale, estimate,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         frameCamera = scene.camera;
         shownScale = scale;
         ++framesRendered;
         ++renderedSerial;
     };
     const double full = SoftwareRenderer::EstimateMilliseconds(scene, 1);
-    if (full * costCorrection <= DrawBudget) {
+    if (CorrectedEstimate(full, 1) <= DrawBudget) {
         draw(1, full);
         return true;
     }
@@ -275,7 +294,7 @@ bool ViewState::RenderIfChanged()
         // At once: the picture at the finest scale that fits the budget.
         int scale = 2;
         double estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
-        while (scale < MaxCoarseScale && estimate * costCorrection > DrawBudget) {
+        while (scale < MaxCoarseScale && CorrectedEstimate(estimate, scale) > DrawBudget) {
             scale *= 2;
             estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
         }

@@ -10,6 +10,7 @@
 #include "view/Camera.h"
 #include "view/FrameBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -58,7 +59,11 @@ struct ViewState
     int shownScale = 0;                 // the frame is drawn at 1/shownScale (0: nothing yet)
     Camera frameCamera;                 // the camera the frame was drawn with
     bool interacting = false;           // the camera moved under the mouse since the last picture
-    double costCorrection = 1.0;        // measured / estimated drawing time
+    // Measured over estimated drawing time, for the full picture and for
+    // coarser ones, 0 until one of them has been drawn: the estimate's
+    // per-triangle and per-pixel parts weigh differently in the two, so what
+    // coarse pictures measure must not decide whether the full one fits.
+    std::array<double, 2> costCorrection{};
     std::unique_ptr<RenderJob> job;     // the full picture being drawn on a worker thread
     std::uint64_t framesRendered = 0;
     std::uint64_t framesPresented = 0;
@@ -96,6 +101,10 @@ struct ViewState
     // After a draw: remembers whether the next one would find nothing to do.
     void NoteDrawn();
     RenderScene MakeRenderScene(int frameWidth, int frameHeight) const;
+    // The estimate at that scale, corrected by what drawing the full picture
+    // or coarse ones took before (the other kind's while one has not been).
+    double CorrectedEstimate(double estimate, int scale) const;
+    void NoteDrawingTime(int scale, double estimate, double measured);
     // Takes the worker's finished picture into the frame; true if there was one.
     bool CollectJob();
     void CancelJob();
