@@ -695,12 +695,14 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     still.OnDestroy();
 }
 
-// The full picture is drawn at once only if the time expected of it fits the
-// budget. Coarse pictures are cheap in other ways than the full one (their
-// cost is mostly per triangle, its mostly per pixel), so after a drag of
-// quick coarse pictures the full one must still be expected to take as long
-// as it did; otherwise the next move draws it on the caller's thread.
-TEST_F(ViewDrawingTest, WhatCoarsePicturesTakeDoesNotDecideWhetherTheFullOneFits)
+// A picture is drawn at once only at a scale whose expected time fits the
+// budget. Pictures of different scales are cheap in different ways (coarse
+// ones mostly per triangle, the full one mostly per pixel), so what one scale
+// took must not decide whether another fits: after a drag of quick coarse
+// pictures the full one must still be expected to take as long as it did
+// (otherwise the next move draws it on the caller's thread), and one slow
+// coarse scale must not push the others out.
+TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
 {
     View3d view = GlobalInstance::application.CreateView(0, 100, 100);
     EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
@@ -715,8 +717,16 @@ TEST_F(ViewDrawingTest, WhatCoarsePicturesTakeDoesNotDecideWhetherTheFullOneFits
     // A drag: coarse pictures, at several scales, take a fifth of theirs.
     for (int scale : {4, 8, 2, 16, 32, 4, 4, 8})
         Probe::ReportDrawingTime(view, scale, 10.0, 2.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 8, 10.0), 5.0);
+    EXPECT_LT(Probe::ExpectedDrawingTime(view, 8, 10.0), 30.0);
     EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+
+    // One coarse scale turns out slow; the others stay as they were.
+    const double quarter = Probe::ExpectedDrawingTime(view, 4, 10.0);
+    for (int i = 0; i < 3; ++i)
+        Probe::ReportDrawingTime(view, 2, 10.0, 60.0);
+    EXPECT_GT(Probe::ExpectedDrawingTime(view, 2, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), quarter);
+    EXPECT_LT(quarter, 30.0);
 
     // The full picture's own next time moves its expectation.
     Probe::ReportDrawingTime(view, 1, 10.0, 10.0);

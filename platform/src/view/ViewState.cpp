@@ -185,33 +185,52 @@ RenderScene ViewState::MakeRenderScene(int frameWidth, int frameHeight) const
 
 namespace {
 
-// The slot of a scale in the corrections: the full picture or a coarse one.
+// The slots of the corrections: the full picture, coarse pictures of any
+// scale, then each coarse scale (1/2 ... 1/32) on its own.
+constexpr std::size_t FullSlot = 0, CoarseSlot = 1, FirstScaleSlot = 2;
+
 std::size_t ScaleSlot(int scale)
 {
-    return scale > 1 ? 1 : 0;
+    std::size_t slot = FirstScaleSlot;
+    for (int s = 2; s < scale && slot + 1 < ViewState::CostSlots; s *= 2)
+        ++slot;
+    return slot;
 }
 
 } // namespace
 
 double ViewState::CorrectedEstimate(double estimate, int scale) const
 {
-    const std::size_t slot = ScaleSlot(scale);
-    if (costCorrection[slot] > 0.0)
-        return estimate * costCorrection[slot];
-    if (costCorrection[1 - slot] > 0.0)
-        return estimate * costCorrection[1 - slot];
+    // The most particular measurement there is: the scale's own, else any
+    // coarse picture's, else the full picture's; for the full picture its
+    // own, else any coarse picture's.
+    using Order = std::array<std::size_t, 3>;
+    const Order order = scale > 1 ? Order{ScaleSlot(scale), CoarseSlot, FullSlot} : Order{FullSlot, CoarseSlot, CoarseSlot};
+    for (std::size_t slot : order) {
+        if (costCorrection[slot] > 0.0)
+            return estimate * costCorrection[slot];
+    }
     return estimate;
 }
 
 // Keeps the view's estimates of its drawing time in line with what it
-// measures, for full and coarse pictures apart.
+// measures: for the full picture, for each coarse scale and for coarse
+// pictures of any scale (what a scale not drawn yet is expected to miss by).
 void ViewState::NoteDrawingTime(int scale, double estimate, double measured)
 {
     if (!(estimate > 1.0) || !(measured > 0.0))
         return;  // too small to tell anything
-    double& correction = costCorrection[ScaleSlot(scale)];
-    const double before = correction > 0.0 ? correction : CorrectedEstimate(estimate, scale) / estimate;
-    correction = std::clamp(0.5 * before + 0.5 * (measured / estimate), 0.25, 64.0);
+    const double factor = CorrectedEstimate(estimate, scale) / estimate;
+    auto blend = [&](double& correction, double before) {
+        correction = std::clamp(0.5 * before + 0.5 * (measured / estimate), 0.25, 64.0);
+    };
+    if (scale <= 1) {
+        blend(costCorrection[FullSlot], factor);
+        return;
+    }
+    double& coarse = costCorrection[CoarseSlot];
+    blend(coarse, coarse > 0.0 ? coarse : factor);
+    blend(costCorrection[ScaleSlot(scale)], factor);
 }
 
 bool ViewState::CollectJob()

@@ -59,11 +59,13 @@ struct ViewState
     int shownScale = 0;                 // the frame is drawn at 1/shownScale (0: nothing yet)
     Camera frameCamera;                 // the camera the frame was drawn with
     bool interacting = false;           // the camera moved under the mouse since the last picture
-    // Measured over estimated drawing time, for the full picture and for
-    // coarser ones, 0 until one of them has been drawn: the estimate's
-    // per-triangle and per-pixel parts weigh differently in the two, so what
-    // coarse pictures measure must not decide whether the full one fits.
-    std::array<double, 2> costCorrection{};
+    // Measured over estimated drawing time, 0 until measured: for the full
+    // picture, for coarse pictures of any scale, and for each coarse scale
+    // (1/2 ... 1/32). The estimate's per-triangle and per-pixel parts weigh
+    // differently at each scale and miss by different amounts, so what one
+    // kind of picture took must not decide whether another fits the budget.
+    static constexpr std::size_t CostSlots = 7;
+    std::array<double, CostSlots> costCorrection{};
     std::unique_ptr<RenderJob> job;     // the full picture being drawn on a worker thread
     std::uint64_t framesRendered = 0;
     std::uint64_t framesPresented = 0;
@@ -101,8 +103,9 @@ struct ViewState
     // After a draw: remembers whether the next one would find nothing to do.
     void NoteDrawn();
     RenderScene MakeRenderScene(int frameWidth, int frameHeight) const;
-    // The estimate at that scale, corrected by what drawing the full picture
-    // or coarse ones took before (the other kind's while one has not been).
+    // The estimate at that scale, corrected by what drawing at that scale
+    // took before (while it has not been drawn: coarse pictures of any
+    // scale, else the full picture, and the other way round).
     double CorrectedEstimate(double estimate, int scale) const;
     void NoteDrawingTime(int scale, double estimate, double measured);
     // Takes the worker's finished picture into the frame; true if there was one.
