@@ -37,6 +37,7 @@
 #endif
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -280,16 +281,17 @@ public slots:
     void Execute(const QString&, const QString&) { ++received; }
 };
 
-// Builds each window in turn, repeats times, and gives each one's median in
-// ms. Taking turns within every repeat lets a busy phase of the machine hit
-// all of them alike.
-// The shell's build of the window from the command file of that many
-// commands in the folder, named as InitializeWindow takes it: relative to
-// the application directory.
+// The command file of that many commands in the folder.
+QString CommandFile(const QTemporaryDir& dir, int count)
+{
+    return dir.filePath(QStringLiteral("commands-%1.xml").arg(count));
+}
+
+// The shell's build of the window from that command file, named as
+// InitializeWindow takes it: relative to the application directory.
 std::function<QWidget*()> ShellBuild(const QTemporaryDir& dir, int count)
 {
-    const QString commandName = QDir(QCoreApplication::applicationDirPath())
-                                    .relativeFilePath(dir.filePath(QStringLiteral("commands-%1.xml").arg(count)));
+    const QString commandName = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(CommandFile(dir, count));
     return [commandName]() -> QWidget* {
         auto* window = new ShellWindow;
         window->InitializeWindow(QStringLiteral("Bench"), commandName);
@@ -297,6 +299,9 @@ std::function<QWidget*()> ShellBuild(const QTemporaryDir& dir, int count)
     };
 }
 
+// Builds each window in turn, repeats times, and gives each one's median in
+// ms. Taking turns within every repeat lets a busy phase of the machine hit
+// all of them alike.
 std::vector<double> MedianMs(int repeats, const std::vector<std::function<QWidget*()>>& builds)
 {
     std::vector<std::vector<double>> times(builds.size());
@@ -354,8 +359,7 @@ int main(int argc, char** argv)
     const int profile = arguments.indexOf(QStringLiteral("--profile"));
     if (profile > 0 && profile + 1 < arguments.size()) {
         const int count = arguments.at(profile + 1).toInt();
-        const QString commandFile = dir.filePath(QStringLiteral("profile.xml"));
-        if (count <= 0 || !WriteCommandFile(commandFile, MakeRecords(count), iconFile))
+        if (count <= 0 || !WriteCommandFile(CommandFile(dir, count), MakeRecords(count), iconFile))
             return 1;
         // --profile N floor: the hand-written build instead.
         if (arguments.contains(QStringLiteral("floor"))) {
@@ -364,9 +368,8 @@ int main(int argc, char** argv)
             std::printf("%d actions\n", CountActions(&window));
             return 0;
         }
-        ShellWindow window;
-        window.InitializeWindow(QStringLiteral("Bench"), QDir(QCoreApplication::applicationDirPath()).relativeFilePath(commandFile));
-        std::printf("%d actions\n", CountActions(&window));
+        const std::unique_ptr<QWidget> window(ShellBuild(dir, count)());
+        std::printf("%d actions\n", CountActions(window.get()));
         return 0;
     }
 
@@ -374,10 +377,8 @@ int main(int argc, char** argv)
     const char* platform = platformName.constData();
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
-        const QString commandFile = dir.filePath(QStringLiteral("commands-%1.xml").arg(count));
+        const QString commandFile = CommandFile(dir, count);
         const QString uiFile = dir.filePath(QStringLiteral("window-%1.ui").arg(count));
-        // InitializeWindow takes the name relative to the application directory.
-        const QString commandName = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(commandFile);
         if (!WriteCommandFile(commandFile, records, iconFile) || !WriteUiFile(uiFile, records, iconFile)) {
             std::fprintf(stderr, "bench_builder: cannot write the input files\n");
             return 1;
@@ -385,8 +386,7 @@ int main(int argc, char** argv)
         const int repeats = count >= 1000 ? 21 : 61;
 
         // One build of each, checked, before timing.
-        ShellWindow shell;
-        shell.InitializeWindow(QStringLiteral("Bench"), commandName);
+        const std::unique_ptr<QWidget> shell(ShellBuild(dir, count)());
         FloorWindow floor;
         floor.Build(records, iconFile);
         FloorWindow batched;
@@ -395,10 +395,10 @@ int main(int argc, char** argv)
         QFile file(uiFile);
         file.open(QIODevice::ReadOnly);
         QWidget* loaded = loader.load(&file);
-        if (!loaded || CountActions(&shell) != CountActions(&floor) || CountActions(&batched) != CountActions(&floor)
+        if (!loaded || CountActions(shell.get()) != CountActions(&floor) || CountActions(&batched) != CountActions(&floor)
             || CountActions(loaded) < count) {
             std::fprintf(stderr, "bench_builder: the windows differ (%d, %d, %d, %d actions)\n",
-                         CountActions(&shell), CountActions(&floor), CountActions(&batched),
+                         CountActions(shell.get()), CountActions(&floor), CountActions(&batched),
                          loaded ? CountActions(loaded) : -1);
             return 1;
         }

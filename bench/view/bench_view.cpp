@@ -28,9 +28,10 @@
 #include <cstdio>
 #include <random>
 #include <ctime>
-#include <sys/resource.h>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 using Tarvo::QtUi::KyWindow3d;
 

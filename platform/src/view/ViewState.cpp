@@ -199,18 +199,20 @@ std::size_t ScaleSlot(int scale)
 
 } // namespace
 
+double ViewState::CostFactor(int scale) const
+{
+    // The most particular measurement there is: the picture's own scale,
+    // else coarse pictures of any scale, else the full picture.
+    for (std::size_t slot : {scale > 1 ? ScaleSlot(scale) : FullSlot, CoarseSlot, FullSlot}) {
+        if (costCorrection[slot] > 0.0)
+            return costCorrection[slot];
+    }
+    return 1.0;
+}
+
 double ViewState::CorrectedEstimate(double estimate, int scale) const
 {
-    // The most particular measurement there is: the scale's own, else any
-    // coarse picture's, else the full picture's; for the full picture its
-    // own, else any coarse picture's.
-    using Order = std::array<std::size_t, 3>;
-    const Order order = scale > 1 ? Order{ScaleSlot(scale), CoarseSlot, FullSlot} : Order{FullSlot, CoarseSlot, CoarseSlot};
-    for (std::size_t slot : order) {
-        if (costCorrection[slot] > 0.0)
-            return estimate * costCorrection[slot];
-    }
-    return estimate;
+    return estimate * CostFactor(scale);
 }
 
 // Keeps the view's estimates of its drawing time in line with what it
@@ -220,7 +222,7 @@ void ViewState::NoteDrawingTime(int scale, double estimate, double measured)
 {
     if (!(estimate > 1.0) || !(measured > 0.0))
         return;  // too small to tell anything
-    const double factor = CorrectedEstimate(estimate, scale) / estimate;
+    const double factor = CostFactor(scale);
     auto blend = [&](double& correction, double before) {
         correction = std::clamp(0.5 * before + 0.5 * (measured / estimate), 0.25, 64.0);
     };

@@ -105,8 +105,10 @@ struct ViewState
     RenderScene MakeRenderScene(int frameWidth, int frameHeight) const;
     // The estimate at that scale, corrected by what drawing at that scale
     // took before (while it has not been drawn: coarse pictures of any
-    // scale, else the full picture, and the other way round).
+    // scale, else the full picture, and the other way round), and the factor
+    // it is corrected by.
     double CorrectedEstimate(double estimate, int scale) const;
+    double CostFactor(int scale) const;
     void NoteDrawingTime(int scale, double estimate, double measured);
     // Takes the worker's finished picture into the frame; true if there was one.
     bool CollectJob();
