@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -693,6 +694,74 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     dragged.OnDestroy();
     EXPECT_FALSE(Probe::IsDrawing(dragged));
     still.OnDestroy();
+}
+
+// A gently waved square surface of 2 * n * n triangles.
+TopoShape WavySurface(int n)
+{
+    TriangleMesh mesh;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            mesh.positions.push_back(Vector3(static_cast<float>(i), static_cast<float>(j),
+                                             3.0f * std::sin(i * 0.11f) * std::cos(j * 0.07f)));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            mesh.triangles.push_back({a, b, d});
+            mesh.triangles.push_back({a, d, c});
+        }
+    return TopoShape::MakeMesh(mesh);
+}
+
+// Pictures are drawn in bands of rows on all cores, a coarse one down to a
+// single row per band, and a large mesh is first sorted into the bands: every
+// pixel must still come out exactly as one thread draws it, at every scale.
+TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
+{
+    struct ThreadsBack
+    {
+        ~ThreadsBack() { Probe::SetDrawingThreads(0); }
+    } threadsBack;
+    const struct
+    {
+        const char* what;
+        TopoShape shape;
+        int zoomIn;  // wheel steps towards the centre, so that triangles cross rows
+    } scenes[] = {
+        {"covering triangles, each edge a feature edge", CoveringTriangles(1500), 0},
+        {"a surface of 80,000 triangles, sorted into bands", WavySurface(200), 6},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+        view.OnSize(320, 240);
+        view.ShowCoordinateAxis(true);
+        AddShape(view, scene.shape, 1, Warm);
+        view.ExecuteCommand("IsoView", "");
+        view.ExecuteCommand("ZoomToFit", "");
+        InputEvent wheel = At(160, 120);
+        wheel.SetDelta(120);
+        for (int step = 0; step < scene.zoomIn; ++step)
+            view.OnMouseWheel(wheel);
+        for (int scale : {1, 2, 4, 8, 16, 32}) {
+            SCOPED_TRACE(scale);
+            int width = 0, height = 0, manyWidth = 0, manyHeight = 0;
+            std::vector<std::uint32_t> one, many;
+            Probe::SetDrawingThreads(1);
+            ASSERT_TRUE(Probe::DrawAtScale(view, scale, width, height, one));
+            Probe::SetDrawingThreads(0);
+            ASSERT_TRUE(Probe::DrawAtScale(view, scale, manyWidth, manyHeight, many));
+            EXPECT_EQ(width, 320);
+            EXPECT_EQ(height, 240);
+            EXPECT_EQ(manyWidth, width);
+            EXPECT_EQ(manyHeight, height);
+            // Something to compare: the surface shows (a coarse picture's grid
+            // lines and edges are widened with it and cover much of it).
+            EXPECT_GT(std::count_if(one.begin(), one.end(), IsWarmSurface), 320 * 240 / 100);
+            EXPECT_TRUE(one == many);
+        }
+        view.OnDestroy();
+    }
 }
 
 // A picture is drawn at once only at a scale whose expected time fits the

@@ -58,6 +58,14 @@ public:
     // pixel of it stands for n x n (drawn while the camera moves), 0 before
     // the first frame.
     static int FrameScale(const View& view);
+    // Draws every picture with at most count threads (0: one per core, as
+    // normally), so that a picture drawn by one thread can be compared with
+    // the same picture drawn by many.
+    static void SetDrawingThreads(int count);
+    // Draws the view's scene as it is now at 1/scale of the resolution (1:
+    // the full picture), as the view itself draws it, and returns the
+    // picture; the view's own frame is left alone.
+    static bool DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels);
     // Whether the full picture is being drawn on a worker thread.
     static bool IsDrawing(const View& view);
     // Tells a view that a picture at that scale (1: the full one) was

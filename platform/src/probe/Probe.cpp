@@ -6,7 +6,9 @@
 #include "core/PlatformState.h"
 #include "probe/Journal.h"
 #include "view/ExpressionEvaluator.h"
+#include "view/FrameBuffer.h"
 #include "view/RenderJob.h"
+#include "view/SoftwareRenderer.h"
 #include "view/ViewState.h"
 
 namespace Tarvo {
@@ -94,6 +96,24 @@ int Probe::FrameScale(const View& view)
 {
     const std::shared_ptr<ViewState>& state = view.GetState();
     return state && state->renderedSerial > 0 ? state->shownScale : 0;
+}
+
+void Probe::SetDrawingThreads(int count)
+{
+    SoftwareRenderer::LimitThreads(count);
+}
+
+bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    if (!state || !state->valid)
+        return false;
+    FrameBuffer frame;
+    SoftwareRenderer::Render(state->MakeRenderScene(state->FrameWidth(), state->FrameHeight()), frame, scale);
+    width = frame.width;
+    height = frame.height;
+    pixels = std::move(frame.color);
+    return !frame.IsEmpty();
 }
 
 bool Probe::IsDrawing(const View& view)

@@ -38,6 +38,9 @@ constexpr double GuardBand = 4096.0;
 constexpr double NearPlane = 2e38;
 constexpr double FarPlane = -2e38;
 
+// At most this many threads draw (0: one per core); see LimitThreads.
+std::atomic<int> g_ThreadLimit{0};
+
 // Whether the drawing is to stop, looked at on every 64th triangle or edge
 // (count is how many were drawn): often enough that a cancelled picture ends
 // at once, and a relaxed load that costs nothing next to drawing them.
@@ -379,13 +382,17 @@ int ScaledSide(int side, int scale)
     return (side + scale - 1) / scale;
 }
 
-// Bands of rows for a picture of that estimated cost: small pictures stay on
-// the calling thread.
+// Bands of rows for a picture of that estimated cost (which is shared out over
+// all cores already): about half a millisecond of one core's work per band, so
+// that small pictures stay on the calling thread. A coarse picture has few
+// rows but may still be costly (every band looks at every triangle and line),
+// so a band may be a single row.
 int BandCount(double milliseconds, int rows)
 {
-    const double wanted = milliseconds / 0.5;
+    const int threads = SoftwareRenderer::ThreadCount();
+    const double wanted = milliseconds * threads / 0.5;
     int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
-    return std::clamp(std::min(bands, rows / 4), 1, SoftwareRenderer::ThreadCount());
+    return std::clamp(std::min(bands, rows), 1, threads);
 }
 
 void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int scale, int bands,
@@ -674,8 +681,14 @@ void DrawOverlay(const RenderScene& scene, FrameBuffer& frame)
 
 int SoftwareRenderer::ThreadCount()
 {
-    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
-    return count;
+    static const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
+    const int limit = g_ThreadLimit.load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(limit, cores) : cores;
+}
+
+void SoftwareRenderer::LimitThreads(int count)
+{
+    g_ThreadLimit.store(std::max(0, count), std::memory_order_relaxed);
 }
 
 double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scale)

@@ -77,8 +77,11 @@ public:
     static bool Render(const RenderScene& scene, FrameBuffer& frame, int scale = 1,
                        const std::atomic<bool>* cancel = nullptr);
 
-    // Threads used for drawing (the machine's cores).
+    // Threads used for drawing (the machine's cores, or fewer when limited).
     static int ThreadCount();
+    // Draws with at most count threads (0: the machine's cores), so that a
+    // test can compare a picture drawn by one thread with one drawn by many.
+    static void LimitThreads(int count);
 };
 
 } // namespace API
