@@ -606,11 +606,18 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                          true, bias);
         }
 
-        // Feature edges, darker than their surfaces.
-        for (const RenderScene::Item& item : scene.items) {
+        // Feature edges, darker than their surfaces. An edge whose projected
+        // corners lie well above or below this band's rows (by more than its
+        // width and a row for rounding) leaves them alone: it is not drawn
+        // here, which matters when the bands are a few rows each.
+        const float reachAbove = static_cast<float>(lineWidth / 2 + 2);
+        const float reachBelow = static_cast<float>((lineWidth - 1) / 2 + 2);
+        for (std::size_t n = 0; n < scene.items.size(); ++n) {
+            const RenderScene::Item& item = scene.items[n];
             if (!item.mesh)
                 continue;
             const TriangleMesh& mesh = *item.mesh;
+            const std::vector<ProjectedCorner>& projected = corners[n];
             const Vector3 rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
             std::uint32_t color = Pack(rgb.x * 0.35f, rgb.y * 0.35f, rgb.z * 0.35f);
             int count = static_cast<int>(mesh.positions.size());
@@ -619,6 +626,12 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                 if (CancelledAt(++done, cancel))
                     return;
                 if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
+                    continue;
+                const ProjectedCorner& pa = projected[e[0]];
+                const ProjectedCorner& pb = projected[e[1]];
+                if (pa.inside && pb.inside &&
+                    (std::max(pa.c.y, pb.c.y) + reachAbove < static_cast<float>(rowBegin) ||
+                     std::min(pa.c.y, pb.c.y) - reachBelow >= static_cast<float>(rowEnd)))
                     continue;
                 painter.Line(ProjectLine(projector, mesh.positions[e[0]]), ProjectLine(projector, mesh.positions[e[1]]),
                              color, lineWidth, true, bias);
