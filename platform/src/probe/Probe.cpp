@@ -16,12 +16,12 @@ namespace API {
 
 void Probe::SetRecording(bool on)
 {
-    Journal::Instance().SetRecording(on);
+    API::Journal::SetRecording(on);
 }
 
 bool Probe::IsRecording()
 {
-    return Journal::Instance().IsRecording();
+    return API::Journal::IsRecording();
 }
 
 std::vector<ProbeCall> Probe::Journal()

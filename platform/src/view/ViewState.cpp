@@ -405,10 +405,8 @@ void ViewState::Resize(int newWidth, int newHeight)
     }
 }
 
-void ViewState::Tick(bool force)
+void ViewState::TickWork(bool force)
 {
-    if (!valid)
-        return;
     if (sizeChecks > 0) {
         --sizeChecks;
         // Once a tick reads the size the previous read gave, the toolkit has

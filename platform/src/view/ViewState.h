@@ -120,7 +120,14 @@ struct ViewState
     // Re-reads the native window's pixel size; a change makes the frame stale.
     void RefreshRealSize();
     void Resize(int newWidth, int newHeight);
-    void Tick(bool force);
+    // A draw tick: an idle view's (not forced, no size to re-read) does
+    // nothing and is decided here, without a call.
+    void Tick(bool force)
+    {
+        if (valid && (force || sizeChecks > 0))
+            TickWork(force);
+    }
+    void TickWork(bool force);
     void Destroy();
     Renderer Snapshot() const;
     // Maps a position from the shell (logical pixels) to frame pixels.
