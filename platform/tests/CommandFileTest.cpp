@@ -190,6 +190,19 @@ TEST_F(CommandFileTest, LookupsFollowEveryLoad)
     EXPECT_FALSE(copy.FindUiCommand("Grid").IsValid());
 }
 
+// A parameterised case's name as Google Test takes it: the case's own name
+// with every character that is not a letter or a digit made '_'.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
 struct BadFile
 {
     const char* name;
@@ -299,21 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"zero reference after a comment", "<!-- &#0; -->\n<UiCommands>\n<Command Id='&#x0;'/>\n</UiCommands>", 3,
                 "code point 0"},
         BadFile{"zero reference in text", "<UiCommands>\n<Command Id=\"A\"/>\n&#00;\n</UiCommands>", 3, "code point 0"},
-        BadFile{"raw lt in a value", "<UiCommands>\n<Command Id=\"A\" UiName=\"a<b\"/>\n</UiCommands>", 2,
-                "malformed XML: a raw \"<\" in an attribute value"},
-        // The raw "<!--" opened no comment for pugixml, but a scan that took it
-        // for one missed the reference to code point 0 behind it.
-        BadFile{"raw comment opener hides a zero reference",
+        // The raw "<!--" opens no comment for pugixml: a scan that took it for
+        // one would miss the reference to code point 0 behind it.
+        BadFile{"raw comment opener in a value hides no zero reference",
                 "<UiCommands>\n<Command Id=\"A\" UiName='a<!--'/>\n<Command Id=\"Save\" UiName=\"Save&#0;Evil\"/>\n"
                 "<!-- -->\n</UiCommands>",
-                2, "a raw \"<\" in an attribute value"},
-        BadFile{"entity declaration",
-                "<?xml version=\"1.0\"?>\n<!DOCTYPE UiCommands [\n  <!-- menus -->\n  <!ENTITY save \"Save\">\n]>\n"
-                "<UiCommands><Command Id=\"Save\" UiName=\"&save;\"/></UiCommands>\n",
-                4, "the document type declares the entity \"save\""},
-        BadFile{"parameter entity declaration",
-                "<!DOCTYPE UiCommands SYSTEM \"ui.dtd\" [\n<!ATTLIST Command Id CDATA \"]>\">\n<!ENTITY % p \"x\">\n]>\n<UiCommands/>\n",
-                3, "declares the entity \"p\""},
+                3, "code point 0"},
+        BadFile{"raw comment opener in the same value",
+                "<UiCommands>\n<Command Id=\"A\" UiName=\"a<!--&#0;-->\"/>\n</UiCommands>", 2, "code point 0"},
+        BadFile{"entity declared before a zero reference",
+                "<!DOCTYPE UiCommands [\n<!ENTITY e \"<!--\">\n]>\n<UiCommands>\n<Command Id=\"&#0;\"/>\n</UiCommands>", 5,
+                "code point 0"},
         BadFile{"wrong root", "<Commands>\n<Command Id=\"A\"/>\n</Commands>", 1, "expected <UiCommands>"},
         BadFile{"unknown element", "<UiCommands>\n<Command Id=\"A\"/>\n<Comand Id=\"B\"/>\n</UiCommands>", 3,
                 "unknown element <Comand>"},
@@ -342,14 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Checkable is \"True\""},
         BadFile{"toolbar without name", "<UiCommands>\n<ToolBar Orientation=\"Vertical\"/>\n</UiCommands>", 2,
                 "no Name attribute"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    CaseName<BadFile>);
 
 // Attribute names are compared exactly: other spellings of the known ones are
 // attributes of their own, and a record may carry many of those.
@@ -406,6 +408,79 @@ TEST_F(CommandFileTest, LexicalStructureIsFollowed)
     EXPECT_EQ(manager.GetUiCommand(0).GetUiName(), "a<!--");
     EXPECT_EQ(manager.GetUiCommand(0).GetTooltip(), "x > y");
     EXPECT_EQ(manager.GetUiCommand(1).GetUiName(), "B");
+}
+
+// XML forbids a raw "<" in an attribute value and pugixml reads it as text;
+// declared entities are not expanded. Both load as they always did, and the
+// manager notes them with their lines for tools that check command files.
+struct NotedFile
+{
+    std::string name;
+    std::string text;
+    std::string uiName;  // of the first record
+    std::vector<std::pair<int, std::string>> notes;
+};
+
+class NotedFileTest : public CommandFileTest, public ::testing::WithParamInterface<NotedFile>
+{
+};
+
+TEST_P(NotedFileTest, LoadsAndIsNoted)
+{
+    const NotedFile& file = GetParam();
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("noted.xml", file.text))) << manager.GetLastError();
+    ASSERT_GE(manager.GetUiCommandCount(), 1);
+    EXPECT_EQ(manager.GetUiCommand(0).GetUiName(), file.uiName);
+    const std::vector<std::pair<int, std::string>> notes = manager.GetLoadNotes();
+    ASSERT_EQ(notes.size(), file.notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].first, file.notes[i].first) << notes[i].second;
+        EXPECT_NE(notes[i].second.find(file.notes[i].second), std::string::npos) << notes[i].second;
+    }
+}
+
+const char* const RawLessNote = "a raw \"<\" in an attribute value: it loads";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandFile, NotedFileTest,
+    ::testing::Values(
+        NotedFile{"raw lt in a value", "<UiCommands>\n<Command Id=\"A\" UiName=\"a < b\"/>\n</UiCommands>", "a < b",
+                  {{2, RawLessNote}}},
+        NotedFile{"one note per value",
+                  "<UiCommands>\n<Command Id=\"A\" UiName='<<a<' Tooltip=\"x\"/>\n<Command Id=\"B\" Tooltip=\"<\"/>\n"
+                  "</UiCommands>",
+                  "<<a<", {{2, RawLessNote}, {3, RawLessNote}}},
+        NotedFile{"raw comment opener in a value", "<UiCommands>\n\n<Command Id=\"A\" UiName=\"a<!--\"/>\n<!-- -->\n</UiCommands>",
+                  "a<!--", {{3, RawLessNote}}},
+        NotedFile{"entity declaration",
+                  "<?xml version=\"1.0\"?>\n<!DOCTYPE UiCommands [\n  <!-- menus -->\n  <!ENTITY save \"Save\">\n]>\n"
+                  "<UiCommands><Command Id=\"Save\" UiName=\"&save;\"/></UiCommands>\n",
+                  "&save;", {{4, "the document type declares the entity \"save\", which is not expanded"}}},
+        NotedFile{"parameter entity declaration and a later one",
+                  "<!DOCTYPE UiCommands SYSTEM \"ui.dtd\" [\n<!ATTLIST Command Id CDATA \"]>\">\n<!ENTITY % p \"x\">\n"
+                  "<!ENTITY q '<!-- > ]>'>\n]>\n<UiCommands><Command Id=\"A\" UiName=\"&q;\"/></UiCommands>\n",
+                  "&q;", {{3, "declares the entity \"p\""}, {4, "declares the entity \"q\""}}},
+        NotedFile{"clean file", "<UiCommands>\n<Command Id=\"A\" UiName=\"a &lt; b\"/>\n</UiCommands>", "a < b", {}}),
+    CaseName<NotedFile>);
+
+// The bound on notes keeps a file of many raw "<" as cheap as another; a new
+// load starts with none.
+TEST_F(CommandFileTest, NotesAreBoundedAndReplacedByTheNextLoad)
+{
+    std::string text = "<UiCommands>\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "<Command Id=\"A\" UiName=\"<\"/>\n";
+    text += "</UiCommands>\n";
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("many.xml", text))) << manager.GetLastError();
+    EXPECT_EQ(manager.GetUiCommandCount(), 1000);
+    const std::vector<std::pair<int, std::string>> notes = manager.GetLoadNotes();
+    ASSERT_EQ(notes.size(), 100u);
+    EXPECT_EQ(notes.front().first, 2);
+    EXPECT_EQ(notes.back().first, 101);
+    ASSERT_TRUE(manager.LoadFromFile(Write("clean.xml", "<UiCommands><Command Id=\"A\"/></UiCommands>")));
+    EXPECT_TRUE(manager.GetLoadNotes().empty());
 }
 
 // 200,000 character references and comments between them: every one is

@@ -174,6 +174,18 @@ void TestUiCheck::findings_data()
                                                     "4: attribute \"Shortcut\" is not read",
                                                     "5: attribute \"ToolTip\" is not read (names are compared exactly): "
                                                     "did you mean \"Tooltip\"?"};
+    // Both load as they always did, and are worth writing otherwise.
+    QTest::newRow("raw < in a value, a declared entity")
+        << "markup-notes.xml"
+        << QStringList{"3: the document type declares the entity \"product\", which is not expanded: "
+                       "\"&product;\" stays as it stands",
+                       "7: a raw \"<\" in an attribute value: it loads, but XML asks for \"&lt;\""};
+    // A file that does not load: what was noted before its error is reported too.
+    QTest::newRow("raw < before a load error")
+        << "markup-note-and-error.xml"
+        << QStringList{"3: a raw \"<\" in an attribute value: it loads, but XML asks for \"&lt;\"",
+                       "4: does not load: Checkable is \"yes\"",
+                       "0: 10 of the ten view commands are missing"};
     QTest::newRow("missing view commands")
         << "views.xml"
         << QStringList{"0: 7 of the ten view commands are missing, the view toolbar leaves them out: "

@@ -687,6 +687,19 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
         KyQuietStandardError quiet;
         loaded = manager.LoadFromFile(path);
     }
+    // What the platform's reader let through and noted (a raw "<" in a
+    // value, a declared entity), with its line. Of a file that does not
+    // load, only the notes before its error count: past a value without its
+    // closing quote, the reader took markup for the value's text.
+    const std::vector<std::pair<int, std::string>> notes = manager.GetLoadNotes();
+    auto addNotes = [&](int before) {
+        for (const std::pair<int, std::string>& note : notes) {
+            if (note.first < before)
+                findings.append({note.first, FromPlatform(note.second)});
+        }
+    };
+    if (loaded)
+        addNotes(INT_MAX);
     // Read again for what the platform does not keep (attribute names), and
     // for the records of a file the platform refuses.
     const KyLenientRead lenient(bytes);
@@ -745,6 +758,7 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
             }
             if (lenient.Stopped())
                 message += QStringLiteral("; the rest of the file is not checked");
+            addNotes(line);
             findings.append({line, message});
         } else {
             findings.append({0, QStringLiteral("does not load: %1")

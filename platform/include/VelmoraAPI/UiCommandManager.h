@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarvo {
@@ -28,6 +29,11 @@ public:
     // standard error.
     bool LoadFromFile(const std::string& path);
     std::string GetLastError() const;
+    // What the last LoadFromFile let through that XML or the format does not
+    // ask for (a raw "<" in an attribute value, a declared entity): line and
+    // note, in file order, at most 100; also after a failed load, as far as
+    // the file was read. For tools that check command files.
+    std::vector<std::pair<int, std::string>> GetLoadNotes() const;
     // The file last given to LoadFromFile.
     std::string GetFileName() const;
 

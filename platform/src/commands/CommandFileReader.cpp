@@ -231,6 +231,22 @@ bool IsXmlBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Something that loads but that an author would want to know of, at an
+// offset of the text (Read turns it into a line).
+struct MarkupNote
+{
+    std::size_t offset;
+    std::string text;
+};
+
+// Keeps a note, up to the reader's bound, so that a file of many raw '<'
+// costs no more memory than another.
+void AddNote(std::vector<MarkupNote>& notes, std::size_t at, std::string text)
+{
+    if (notes.size() < CommandFileReader::MaxNotes)
+        notes.push_back({at, std::move(text)});
+}
+
 // Past a quoted literal starting at at (its quote), or past at when none.
 std::size_t PastLiteral(std::string_view text, std::size_t at)
 {
@@ -239,10 +255,21 @@ std::size_t PastLiteral(std::string_view text, std::size_t at)
     return at + 1;
 }
 
+// Past the markup declaration that starts at at ("<!ELEMENT", "<!ENTITY",
+// ...): up to its '>' outside literals.
+std::size_t PastDeclaration(std::string_view text, std::size_t at)
+{
+    std::size_t i = at + 2;
+    while (i < text.size() && text[i] != '>')
+        i = PastLiteral(text, i);
+    return i + 1;
+}
+
 // Reads a document type declaration from at (its "<!DOCTYPE") and returns the
-// offset past it. An internal subset that declares an entity is refused:
-// pugixml does not expand entities, so "&name;" would reach menus as it stands.
-std::size_t ScanDoctype(std::string_view text, std::size_t at, std::size_t& problem, std::string& reason)
+// offset past it. An entity declared in the internal subset loads, and is
+// noted: pugixml does not expand entities, so "&name;" reaches menus as it
+// stands.
+std::size_t ScanDoctype(std::string_view text, std::size_t at, std::vector<MarkupNote>& notes)
 {
     std::size_t i = at + 9;
     while (i < text.size() && text[i] != '[' && text[i] != '>')
@@ -262,16 +289,16 @@ std::size_t ScanDoctype(std::string_view text, std::size_t at, std::size_t& prob
             std::size_t nameEnd = name;
             while (nameEnd < text.size() && !IsXmlBlank(text[nameEnd]) && text[nameEnd] != '>' && nameEnd - name < 60)
                 ++nameEnd;
-            problem = i;
-            reason = "the document type declares the entity \"" + std::string(text.substr(name, nameEnd - name)) +
-                     "\"; command files use no entities but XML's own (&amp; &lt; &gt; &quot; &apos;)";
-            return text.size();
+            const std::string entity(text.substr(name, nameEnd - name));
+            AddNote(notes, i,
+                    "the document type declares the entity \"" + entity +
+                        "\", which is not expanded: \"&" + entity +
+                        ";\" stays as it stands (command files use no entities but XML's own: "
+                        "&amp; &lt; &gt; &quot; &apos;)");
+            i = PastDeclaration(text, i);
         } else if (text.compare(i, 2, "<!") == 0) {
-            // ELEMENT, ATTLIST, NOTATION: up to the '>' outside literals.
-            i += 2;
-            while (i < text.size() && text[i] != '>')
-                i = PastLiteral(text, i);
-            ++i;
+            // ELEMENT, ATTLIST, NOTATION.
+            i = PastDeclaration(text, i);
         } else {
             ++i;
         }
@@ -284,10 +311,13 @@ std::size_t ScanDoctype(std::string_view text, std::size_t at, std::size_t& prob
 // One pass over the file along XML's lexical structure, for what pugixml lets
 // through: a reference to code point 0 in text or in an attribute value (not
 // in comments, processing instructions, CDATA sections or the document type,
-// where it is no reference), a raw '<' in an attribute value, which XML
-// forbids (it could hide the rest of a record behind a "comment"), and entity
-// declarations. Returns false with the problem's offset and reason.
-bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason)
+// where it is no reference) is refused; a raw '<' in an attribute value,
+// which XML forbids but pugixml reads as text, and entity declarations load
+// and are noted. A raw '<' is text of the value: a "<!--" there opens no
+// comment, so the scan goes on inside the value up to its closing quote.
+// Returns false with the problem's offset and reason.
+bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason,
+                std::vector<MarkupNote>& notes)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -314,9 +344,7 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
         } else if (special && text.compare(i, 9, "<![CDATA[") == 0) {
             i = Past(text, i + 9, "]]>");
         } else if (special && text.compare(i, 9, "<!DOCTYPE") == 0) {
-            i = ScanDoctype(text, i, problem, reason);
-            if (!reason.empty())
-                return false;
+            i = ScanDoctype(text, i, notes);
         } else {
             // A start or end tag: up to its '>', with attribute values in quotes.
             ++i;
@@ -326,14 +354,17 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
                     break;
                 const char quote = text[i];
                 ++i;
+                bool rawLessNoted = false;  // one note for a value
                 while (true) {
                     i = quote == '"' ? SkipTo<StopInDoubleQuoted>(text, i) : SkipTo<StopInSingleQuoted>(text, i);
                     if (i >= n || text[i] == quote)
                         break;
                     if (text[i] == '<') {
-                        problem = i;
-                        reason = "malformed XML: a raw \"<\" in an attribute value (write \"&lt;\")";
-                        return false;
+                        if (!rawLessNoted)
+                            AddNote(notes, i, "a raw \"<\" in an attribute value: it loads, but XML asks for \"&lt;\"");
+                        rawLessNoted = true;
+                        ++i;
+                        continue;
                     }
                     if (IsZeroReference(text, i)) {
                         problem = i;
@@ -413,6 +444,7 @@ bool CommandFileReader::Read(const std::string& path)
     m_Commands.reset();
     m_ToolBars.clear();
     m_Error.clear();
+    m_Notes.clear();
 
     // Whole-file problems are reported at line 0. Only regular files are
     // read: a named pipe would block, a device might never end.
@@ -472,7 +504,10 @@ bool CommandFileReader::Read(const std::string& path)
     // parses the text in place and changes it. Reported in the same order.
     std::size_t problem = 0;
     std::string problemReason;
-    const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason);
+    std::vector<MarkupNote> notes;
+    const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason, notes);
+    for (MarkupNote& note : notes)
+        m_Notes.push_back({LineOf(static_cast<std::ptrdiff_t>(note.offset)), std::move(note.text)});
     const bool declarationFirst = std::strncmp(text, "<?xml", 5) == 0;
     const std::size_t firstNonBlank = std::strspn(text, " \t\r\n");
     // The text is valid UTF-8, and so is every attribute value pugixml

@@ -25,6 +25,16 @@ public:
     // Longest attribute value accepted, in bytes.
     static constexpr std::size_t MaxValueSize = 64u * 1024u;
 
+    // At most this many notes are kept for one file.
+    static constexpr std::size_t MaxNotes = 100;
+
+    // What loads but is not as XML or the format asks: its line and what it is.
+    struct Note
+    {
+        int line;
+        std::string text;
+    };
+
     bool Read(const std::string& path);
 
     // The records, moved out of the reader: the command records (separators
@@ -32,6 +42,9 @@ public:
     std::shared_ptr<const UiCommandBlock> TakeCommands() { return std::move(m_Commands); }
     std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
     const std::string& Error() const { return m_Error; }
+    // The notes of the last read, in file order; also of a read that failed,
+    // as far as the file was looked at.
+    std::vector<Note> TakeNotes() { return std::move(m_Notes); }
 
     // The offset of the first byte that is not valid UTF-8, or npos.
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);
@@ -53,6 +66,7 @@ private:
     std::shared_ptr<const UiCommandBlock> m_Commands;
     std::vector<UiToolBar> m_ToolBars;
     std::string m_Error;
+    std::vector<Note> m_Notes;
 };
 
 } // namespace API

@@ -21,7 +21,11 @@ bool UiCommandManager::LoadFromFile(const std::string& path)
     data.toolBars.clear();
     data.index = std::make_shared<UiCommandIndex>();
     CommandFileReader reader;
-    if (!reader.Read(path)) {
+    const bool read = reader.Read(path);
+    data.loadNotes.clear();
+    for (const CommandFileReader::Note& note : reader.TakeNotes())
+        data.loadNotes.emplace_back(note.line, note.text);
+    if (!read) {
         data.lastError = reader.Error();
         std::cerr << data.lastError << std::endl;
         return false;
@@ -35,6 +39,11 @@ bool UiCommandManager::LoadFromFile(const std::string& path)
 std::string UiCommandManager::GetLastError() const
 {
     return m_Data->lastError;
+}
+
+std::vector<std::pair<int, std::string>> UiCommandManager::GetLoadNotes() const
+{
+    return m_Data->loadNotes;
 }
 
 std::string UiCommandManager::GetFileName() const

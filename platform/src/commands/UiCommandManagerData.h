@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tarvo {
@@ -29,6 +30,7 @@ struct UiCommandManagerData
 {
     std::string fileName;
     std::string lastError;
+    std::vector<std::pair<int, std::string>> loadNotes;  // line, note
     std::shared_ptr<const UiCommandBlock> commands;  // file order, separators included; null without records
     std::vector<UiToolBar> toolBars;                 // file order
     std::shared_ptr<UiCommandIndex> index;           // a new one for every load
