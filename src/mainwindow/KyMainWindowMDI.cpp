@@ -22,23 +22,38 @@ QMdiSubWindow* AddTab(QMdiArea* area, QWidget* widget, const QString& title)
     return subWindow;
 }
 
-// Refuses every request to close the sub-window it watches: its own Close
-// (Ctrl+W and its system menu), the tab's close button and the area's
-// closeActiveSubWindow and closeAllSubWindows all go through a close event.
-// Destroying the window still takes the sub-window with it.
-class KyRefuseClose : public QObject
+// Keeps the start page while it is the current tab, the one state in which no
+// tab shows a close button: every path that closes a tab (its Close, i.e.
+// Ctrl+W and its system menu, the tab's close button, the area's
+// closeActiveSubWindow and closeAllSubWindows) goes through a close event,
+// refused then. While a view tab is current, the start page closes from the
+// same paths as any tab, and is gone for good. Destroying the window still
+// takes the sub-window with it.
+class KyStartPageCloseGuard : public QObject
 {
 public:
-    explicit KyRefuseClose(QObject* parent) : QObject(parent) {}
+    explicit KyStartPageCloseGuard(QMdiSubWindow* startPage) : QObject(startPage), m_StartPage(startPage) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close) {
+        if (watched == m_StartPage && event->type() == QEvent::Close && !AnotherTabIsCurrent()) {
             event->ignore();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    // Decided by the tab that is current, not by a flag of its own: the
+    // close buttons follow the same tab (OnSubWindowActivated).
+    bool AnotherTabIsCurrent() const
+    {
+        const QMdiArea* area = m_StartPage->mdiArea();
+        const QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
+        return current && current != m_StartPage;
+    }
+
+    QMdiSubWindow* m_StartPage;
 };
 } // namespace
 
@@ -81,9 +96,8 @@ void KyMainWindowMDI::OnInitilizedUI()
     QMdiArea* area = qobject_cast<QMdiArea*>(centralWidget());
     if (!area)
         return;
-    // The start page has no way back once closed: it stays.
     QMdiSubWindow* start = AddTab(area, new KyStartPage(area), tr("Start"));
-    start->installEventFilter(new KyRefuseClose(start));
+    start->installEventFilter(new KyStartPageCloseGuard(start));
     area->setTabsClosable(false);
 }
 

@@ -106,8 +106,8 @@ private slots:
     void viewToolBarActsOnItsOwnView();
     void commandsGoToCurrentTab();
     void closabilityFollowsActiveTab();
-    void startPageIsNeverClosed_data();
-    void startPageIsNeverClosed();
+    void startPageClosability_data();
+    void startPageClosability();
     void nullActivationChangesNothing();
     void startPageOpensFromItsButton();
     void withoutMdiArea();
@@ -313,30 +313,45 @@ void TestMdi::closabilityFollowsActiveTab()
     f.Activate(1);
     QVERIFY(f.area->tabsClosable());
 
-    // While a view tab is active the tabs show close buttons; the start page
-    // still stays when asked to close (see startPageIsNeverClosed).
-    QMdiSubWindow* start = f.area->subWindowList().value(0);
-    QPointer<QMdiSubWindow> guard(start);
-    QVERIFY(!start->close());
-    QCoreApplication::processEvents();
-    QVERIFY(guard);
-    QCOMPARE(f.area->subWindowList().size(), 2);
+    // While a view tab is active the tabs show close buttons, and the start
+    // page closes like any tab, for good (see startPageClosability).
+    QPointer<QMdiSubWindow> start = f.area->subWindowList().value(0);
+    QVERIFY(start->close());
+    QTRY_VERIFY(!start);
+    QCOMPARE(f.area->subWindowList().size(), 1);
+    QVERIFY(f.area->tabsClosable());
+    QVERIFY(f.View(0));
 }
 
-void TestMdi::startPageIsNeverClosed_data()
+void TestMdi::startPageClosability_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("its own Close (Ctrl+W)") << "shortcut";
-    QTest::newRow("its system menu") << "system menu";
-    QTest::newRow("the tab's close button") << "tab";
-    QTest::newRow("closeActiveSubWindow") << "active";
-    QTest::newRow("closeAllSubWindows") << "all";
+    QTest::addColumn<bool>("startCurrent");  // else the view tab is current
+    QTest::addColumn<bool>("startStays");
+    QTest::addColumn<bool>("viewStays");
+    // While the start page is current (no close buttons) nothing closes it.
+    QTest::newRow("start current: Ctrl+W") << "shortcut" << true << true << true;
+    QTest::newRow("start current: its system menu") << "system menu" << true << true << true;
+    QTest::newRow("start current: its tab's close button") << "tab" << true << true << true;
+    QTest::newRow("start current: closeActiveSubWindow") << "active" << true << true << true;
+    QTest::newRow("start current: closeAllSubWindows") << "all" << true << true << false;
+    // While a view tab is current, the paths that reach the start page close
+    // it; those that close the current tab close the view.
+    QTest::newRow("view current: Ctrl+W") << "shortcut" << false << true << false;
+    QTest::newRow("view current: the start page's system menu") << "system menu" << false << false << true;
+    QTest::newRow("view current: the start page's close button") << "tab" << false << false << true;
+    QTest::newRow("view current: closeActiveSubWindow") << "active" << false << true << false;
+    QTest::newRow("view current: closeAllSubWindows") << "all" << false << false << false;
 }
 
-// Every way of closing a tab leaves the start page; view tabs close as before.
-void TestMdi::startPageIsNeverClosed()
+// The start page's closability follows the current tab, for every path that
+// closes a tab; once closed it is gone for good.
+void TestMdi::startPageClosability()
 {
     QFETCH(QString, path);
+    QFETCH(bool, startCurrent);
+    QFETCH(bool, startStays);
+    QFETCH(bool, viewStays);
     MdiFixture f;
     f.window.activateWindow();
     QApplication::setActiveWindow(&f.window);
@@ -345,48 +360,55 @@ void TestMdi::startPageIsNeverClosed()
     QPointer<QMdiSubWindow> start = f.area->subWindowList().value(0);
     QPointer<QMdiSubWindow> viewTab = qobject_cast<QMdiSubWindow*>(view->parentWidget());
     QVERIFY(start && viewTab);
+    QMdiSubWindow* current = startCurrent ? start.data() : viewTab.data();
+    f.area->setActiveSubWindow(current);
+    QCOMPARE(f.area->activeSubWindow(), current);
+    QCOMPARE(f.area->tabsClosable(), !startCurrent);
 
-    // Asks the tab to close the way the row says.
-    auto closeTab = [&](QMdiSubWindow* tab) {
-        f.area->setActiveSubWindow(tab);
-        QCOMPARE(f.area->activeSubWindow(), tab);
-        if (path == QLatin1String("shortcut")) {
-            tab->widget()->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
-        } else if (path == QLatin1String("system menu")) {
-            QAction* close = nullptr;
-            for (QAction* action : tab->systemMenu()->actions())
-                if (action->shortcut() == QKeySequence(QKeySequence::Close))
-                    close = action;
-            QVERIFY(close);
-            close->trigger();
-        } else if (path == QLatin1String("tab")) {
-            auto* bar = f.area->findChild<QTabBar*>();
-            QVERIFY(bar);
-            const int index = f.area->subWindowList().indexOf(tab);
-            f.area->setTabsClosable(true);
-            emit bar->tabCloseRequested(index);
-        } else if (path == QLatin1String("active")) {
-            f.area->closeActiveSubWindow();
-        } else {
-            f.area->closeAllSubWindows();
-        }
-        QCoreApplication::processEvents();
-    };
-
-    closeTab(start);
-    QVERIFY(start);
-    QVERIFY(f.area->subWindowList().contains(start));
-    QVERIFY(start->isVisible());
-    if (path == QLatin1String("all")) {
-        // The view tab went with the same request.
-        QTRY_VERIFY(!viewTab || !f.area->subWindowList().contains(viewTab));
+    // Asks the way the row says: the keys and closeActiveSubWindow reach the
+    // current tab; the system menu and the close button are the start page's.
+    if (path == QLatin1String("shortcut")) {
+        current->widget()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    } else if (path == QLatin1String("system menu")) {
+        QAction* close = nullptr;
+        for (QAction* action : start->systemMenu()->actions())
+            if (action->shortcut() == QKeySequence(QKeySequence::Close))
+                close = action;
+        QVERIFY(close);
+        close->trigger();
+    } else if (path == QLatin1String("tab")) {
+        auto* bar = f.area->findChild<QTabBar*>();
+        QVERIFY(bar);
+        // Also when a caller shows the buttons while the start page is current.
+        f.area->setTabsClosable(true);
+        emit bar->tabCloseRequested(f.area->subWindowList().indexOf(start));
+    } else if (path == QLatin1String("active")) {
+        f.area->closeActiveSubWindow();
     } else {
-        QVERIFY(viewTab);
-        closeTab(viewTab);
-        QTRY_VERIFY(!viewTab || !f.area->subWindowList().contains(viewTab));
+        f.area->closeAllSubWindows();
     }
-    QCOMPARE(f.area->subWindowList(), QList<QMdiSubWindow*>{start});
+    QCoreApplication::processEvents();
+
+    if (startStays) {
+        QVERIFY(start);
+        QVERIFY(f.area->subWindowList().contains(start));
+        QVERIFY(start->isVisible());
+    } else {
+        QTRY_VERIFY(!start || !f.area->subWindowList().contains(start));
+    }
+    if (viewStays)
+        QVERIFY(viewTab && f.area->subWindowList().contains(viewTab));
+    else
+        QTRY_VERIFY(!viewTab || !f.area->subWindowList().contains(viewTab));
+    QTRY_VERIFY(!start || startStays);
+
+    // Gone for good: a new view tab brings no start page back.
+    if (!startStays) {
+        f.Base().ExecuteCommand(QStringLiteral("New"), QString());
+        for (QMdiSubWindow* tab : f.area->subWindowList())
+            QVERIFY(!qobject_cast<KyStartPage*>(tab->widget()));
+    }
 }
 
 void TestMdi::nullActivationChangesNothing()
