@@ -115,6 +115,8 @@ private slots:
     void styleSheetsAreCompressedText();
     void styleSheetRules_data();
     void styleSheetRules();
+    void appendedRulesSayWhatTheyMakeReadable_data();
+    void appendedRulesSayWhatTheyMakeReadable();
     void styleSheetsParse_data();
     void styleSheetsParse();
     void headerResolvesWithoutSuffix();
@@ -142,8 +144,6 @@ void TestResources::images_data()
     row(":/res/ctrl/vline.png", 81, 58, kPalette, 2, true);
     row(":/res/ctrl/closebutton.png", 16, 16, kRgba, 8);
     // Light glyphs that the themes draw on their dark greys.
-    row(":/res/ctrl/branch-closed-light.png", 8, 12, kRgba, 8);
-    row(":/res/ctrl/branch-open-light.png", 12, 8, kRgba, 8);
     row(":/res/ctrl/arrow-up.png", 12, 8, kRgba, 8);
     row(":/res/ctrl/arrow-down.png", 12, 8, kRgba, 8);
     row(":/res/ctrl/arrow-left.png", 8, 12, kRgba, 8);
@@ -307,6 +307,50 @@ void TestResources::styleSheetRules()
     QVERIFY(rules.size() >= expected.size());
 }
 
+void TestResources::appendedRulesSayWhatTheyMakeReadable_data()
+{
+    styleSheetRules_data();
+}
+
+// The rules after the table's mend what could not be read or seen; each says
+// what on one comment line right above it. The tree's branch triangles stay
+// the table's red: nothing after the table changes them.
+void TestResources::appendedRulesSayWhatTheyMakeReadable()
+{
+    QFETCH(QString, path);
+    QFETCH(int, sheet);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    const int tableRules = sheet == 0 ? int(std::size(kDarkRules)) : int(std::size(kLightRules));
+    const QVector<Rule> rules = ParseSheet(text);
+    QVERIFY(rules.size() > tableRules);
+
+    // Rule by rule: what stands between the end of one rule and the next one's "{".
+    const QStringList blocks = text.split(QLatin1Char('}'), Qt::SkipEmptyParts);
+    int index = 0;
+    for (const QString& block : blocks) {
+        if (block.trimmed().isEmpty())
+            continue;
+        if (index >= tableRules) {
+            const Rule& rule = rules.at(index);
+            QVERIFY2(!rule.selectors.contains(QLatin1String("QTreeView::branch")), qPrintable(rule.selectors));
+            // The comment ends on the line above the selector and starts on that line too.
+            const QString head = block.left(block.indexOf(QLatin1Char('{')));
+            const int commentEnd = head.lastIndexOf(QLatin1String("*/"));
+            const int commentStart = head.lastIndexOf(QLatin1String("/*"), commentEnd);
+            const bool oneLine = commentEnd > 0 && commentStart >= 0
+                                 && !head.mid(commentStart, commentEnd - commentStart).contains(QLatin1Char('\n'))
+                                 && head.mid(commentEnd).count(QLatin1Char('\n')) == 1;
+            QVERIFY2(oneLine, qPrintable(QStringLiteral("rule %1 (%2) has no one-line comment right above it")
+                                             .arg(index + 1)
+                                             .arg(rule.selectors)));
+        }
+        ++index;
+    }
+    QCOMPARE(index, rules.size());
+}
+
 void TestResources::styleSheetsParse_data()
 {
     styleSheetsAreCompressedText_data();
@@ -397,9 +441,9 @@ void TestResources::bundleFormat()
     for (auto m = hex.globalMatch(body); m.hasNext();)
         bytes << m.next().captured(1).toInt(nullptr, 16);
 
-    // Folders: root, qss, res, ctrl, view, dialog; files: 2 sheets, 14 control
+    // Folders: root, qss, res, ctrl, view, dialog; files: 2 sheets, 12 control
     // images, 11 view images with their 11 double-size variants, 2 dialog images.
-    const int entries = 6 + 2 + 14 + 22 + 2;
+    const int entries = 6 + 2 + 12 + 22 + 2;
     QCOMPARE(bytes.size(), entries * 14);
     int files = 0, compressed = 0;
     for (int e = 0; e < entries; ++e) {
@@ -413,7 +457,7 @@ void TestResources::bundleFormat()
         QCOMPARE(entry[8] << 8 | entry[9], int(QLocale::C));
         compressed += (flags & 0x01) ? 1 : 0;
     }
-    QCOMPARE(files, 40);
+    QCOMPARE(files, 38);
     QCOMPARE(compressed, 2);
 }
 

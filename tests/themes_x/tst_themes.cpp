@@ -334,8 +334,8 @@ void TestThemes::expandArrows_data()
 
 void TestThemes::expandArrows()
 {
-    // The test manager's categories: one open, one closed. Their arrows stand
-    // out from the tree, in a neutral colour (red reads as an error).
+    // The test manager's categories: one open, one closed. Their arrows are
+    // the table's red triangles: the themes leave them as the table gives them.
     QFETCH(QString, theme);
     qApp->setStyleSheet(Sheet(theme));
     KyMainWindowMDI window;
@@ -365,10 +365,19 @@ void TestThemes::expandArrows()
         const QRect row = tree->visualRect(index);
         // The branch area is left of the item's text.
         const QRect branch(0, row.top(), row.left(), row.height());
-        const Reading reading = Read(shot, branch);
-        QVERIFY2(reading.contrast >= 3.0, qPrintable(reading.Text()));
-        const QColor ink(reading.ink);
-        QVERIFY2(ink.hsvSaturation() < 60, qPrintable(QStringLiteral("the arrow is coloured: ") + Describe(reading.ink)));
+        // The most saturated colour of the branch area, drawn on at least a few pixels.
+        QHash<QRgb, int> counts;
+        const QRect area = branch.intersected(shot.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[shot.pixel(x, y) | 0xff000000];
+        QColor ink(Qt::black);
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            if (it.value() >= 3 && QColor(it.key()).hsvSaturation() > ink.hsvSaturation())
+                ink = QColor(it.key());
+        const int hue = ink.hsvHue();
+        QVERIFY2(ink.hsvSaturation() > 150 && (hue <= 10 || hue >= 350) && ink.red() > 100,
+                 qPrintable(QStringLiteral("the arrow is not red: ") + Describe(ink.rgb())));
     }
 }
 

@@ -1,7 +1,7 @@
 // The two themes on a real X server: the multi-document window with a view tab
 // current and the test manager docked, grabbed from the screen. The colours
 // must appear where the themes put them, and the test manager's tree must show
-// the light expand triangles and the grey branch lines. The screenshots are kept
+// the red expand triangles and the grey branch lines. The screenshots are kept
 // in the build folder (tests/themes_x/darkgray.png, lightgray.png).
 
 #include "support/MdiTestSupport.h"
@@ -184,11 +184,11 @@ void TestThemesX::theme()
     QVERIFY2(CountNear(shot, pixels.Rect(tabOnScreen), selectedTab, 0) > tab.width() * tab.height() / 3,
              qPrintable(QStringLiteral("selected tab not in %1").arg(Describe(selectedTab.rgb()))));
 
-    // Branch area of the tree: the light expand triangles (one open, one
-    // closed category) and the grey lines of the cases.
+    // Branch area of the tree: the table's red expand triangles (one open,
+    // one closed category) and the grey lines of the cases.
     const int indentation = tree->indentation();
     const QRect branches(viewport->mapToGlobal(QPoint(0, 0)), QSize(indentation * 2, viewport->height()));
-    QVERIFY2(CountNear(shot, pixels.Rect(branches), QColor(235, 237, 242), 30) >= 20, "no light expand triangles");
+    QVERIFY2(CountNear(shot, pixels.Rect(branches), QColor(150, 16, 16), 30) >= 20, "no red expand triangles");
     QVERIFY2(CountNear(shot, pixels.Rect(branches), QColor(150, 150, 150), 10) >= 20, "no grey branch lines");
 
     // The start page tab: the banner, Open under it. (The page keeps Qt's own

@@ -443,10 +443,6 @@ int main(int argc, char* argv[])
     ok &= Save(BranchLines(81, 58, [](QPainter& p) { p.drawRect(38, 0, 5, 58); }), out, "ctrl/vline.png");
     ok &= Save(CloseButton(), out, "ctrl/closebutton.png");
 
-    const QPolygonF closedArrow({QPointF(1.5, 1.5), QPointF(6.8, 6.0), QPointF(1.5, 10.5)});
-    const QPolygonF openArrow({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.8)});
-    ok &= Save(LightTriangle(8, 12, closedArrow), out, "ctrl/branch-closed-light.png");
-    ok &= Save(LightTriangle(12, 8, openArrow), out, "ctrl/branch-open-light.png");
     ok &= Save(LightTriangle(12, 8, QPolygonF({QPointF(1.5, 6.5), QPointF(10.5, 6.5), QPointF(6.0, 1.5)})), out,
                "ctrl/arrow-up.png");
     ok &= Save(LightTriangle(12, 8, QPolygonF({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.5)})), out,
