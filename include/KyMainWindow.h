@@ -62,6 +62,11 @@ public:
     virtual QString GetInput() const;
     virtual QWidget* CreateCentralWidget();
     virtual void CreateStatusBar();
+    // Called by InitializeWindow after the command file's actions exist: the
+    // base makes the Output console, docks it at the bottom and puts its
+    // toggle into the "&Window" menu, followed by its "Go to Console" action
+    // when that has its key (Ctrl+Shift+O; none when a command file's action
+    // already uses it).
     virtual void CreateDockWindows();
     virtual KyWindow3d* GetActiveView();
     virtual void OnInitilizedUI();

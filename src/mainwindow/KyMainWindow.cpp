@@ -126,8 +126,13 @@ void KyMainWindow::CreateDockWindows()
 {
     m_OutputPane = new KyOutputDockPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_OutputPane);
-    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window")))
+    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window"))) {
         windowMenu->addAction(m_OutputPane->toggleViewAction());
+        // Where a user looks for it: the console's key, beside its toggle.
+        QAction* focus = m_OutputPane->GetFocusAction();
+        if (!focus->shortcut().isEmpty())
+            windowMenu->addAction(focus);
+    }
 }
 
 KyWindow3d* KyMainWindow::GetActiveView()

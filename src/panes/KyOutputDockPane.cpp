@@ -70,10 +70,23 @@ QColor Mixed(const QColor& from, const QColor& to, double share)
                             from.blueF() + (to.blueF() - from.blueF()) * share);
 }
 
+// True when an action of the window reacts to the keys anywhere in it.
+bool WindowActionCarries(const QWidget* window, const QKeySequence& keys)
+{
+    if (!window)
+        return false;
+    QList<QAction*> actions = window->findChildren<QAction*>();
+    actions += window->actions();
+    return std::any_of(actions.cbegin(), actions.cend(), [&keys](const QAction* action) {
+        const Qt::ShortcutContext context = action->shortcutContext();
+        return (context == Qt::WindowShortcut || context == Qt::ApplicationShortcut)
+               && action->shortcuts().contains(keys);
+    });
+}
+
 } // namespace
 
-// A console line: it carries its kind and, when the shown text is
-// shortened, the whole text.
+// A console line: its whole text, and its kind.
 class KyConsoleItem : public QListWidgetItem
 {
 public:
@@ -81,8 +94,8 @@ public:
     // The first item once the bound has removed lines: it counts them.
     static constexpr int RemovedNoteType = QListWidgetItem::UserType + 0x4b2;
 
-    KyConsoleItem(const QString& shown, const QString& full, int kind, int type = LineType)
-        : QListWidgetItem(shown, nullptr, type), m_Full(full), m_Kind(kind)
+    KyConsoleItem(const QString& text, int kind, int type = LineType)
+        : QListWidgetItem(text, nullptr, type), m_Kind(kind)
     {
     }
 
@@ -90,8 +103,6 @@ public:
     {
         if (role == KyOutputDockPane::LineKindRole)
             return m_Kind;
-        if (role == KyOutputDockPane::FullTextRole)
-            return m_Full.isNull() ? text() : m_Full;
         return QListWidgetItem::data(role);
     }
 
@@ -101,22 +112,14 @@ public:
             m_Kind = value.toInt();
             return;
         }
-        if (role == KyOutputDockPane::FullTextRole) {
-            m_Full = value.toString();
-            return;
-        }
-        // A new text is the whole text.
-        if (role == Qt::DisplayRole)
-            m_Full = QString();
         QListWidgetItem::setData(role, value);
     }
 
-    QString m_Full;
     int m_Kind;
 };
 
-// Draws each kind of line in its colour, and answers the sizes of the lines
-// from a cache.
+// Draws each kind of line in its colour, shortened when it is very long (the
+// item keeps the whole text), and answers the sizes of the lines from a cache.
 //
 // Qt's list view lays every item out again after each new line, asking the
 // delegate for every item's size: measuring each text made a line cost
@@ -219,11 +222,18 @@ public:
     }
 
 protected:
+    // Both painting and measuring take the text from here.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.model() != m_Model)
             return;
+        // From the item's own text: the option's has its line breaks
+        // replaced already (displayText), and ShownText counts them.
+        const QString whole = index.data(Qt::DisplayRole).toString();
+        const QString shown = KyOutputDockPane::ShownText(whole);
+        if (shown != whole)
+            option->text = displayText(shown, option->locale);
         QListWidgetItem* item = m_List->item(index.row());
         if (item && (item->type() == KyConsoleItem::LineType || item->type() == KyConsoleItem::RemovedNoteType)) {
             option->palette.setColor(QPalette::Text,
@@ -332,10 +342,14 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     connect(m_SaveAction, &QAction::triggered, this, [this] { SaveOutputAs(); });
     connect(m_ClearAction, &QAction::triggered, this, [this] { ClearList(); });
 
-    // From anywhere in the window (and in the dock when it floats).
+    // From anywhere in the window (and in the dock when it floats). A key
+    // that an action of the window already carries (a command file's) stays
+    // that action's: two actions on one key would make Qt run neither.
     m_FocusAction = new QAction(tr("Go to Console"), this);
     m_FocusAction->setObjectName(QStringLiteral("focusConsoleAction"));
-    m_FocusAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+O"), QKeySequence::PortableText));
+    const QKeySequence focusKeys(QStringLiteral("Ctrl+Shift+O"), QKeySequence::PortableText);
+    if (!WindowActionCarries(parent, focusKeys))
+        m_FocusAction->setShortcut(focusKeys);
     m_FocusAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_FocusAction);
     if (parent)
@@ -483,9 +497,16 @@ void KyOutputDockPane::ShowCurrentPrompt()
 
 void KyOutputDockPane::AppendLine(LineKind kind, const QString& text)
 {
+    QListWidget* list = m_Form->listWidget;
+    list->insertItem(list->count(), new KyConsoleItem(text, kind));
+    TrimList();
+}
+
+QString KyOutputDockPane::ShownText(const QString& text)
+{
     // A very long text would make every later layout of the list slow and
     // fill the view: it is shown shortened, at a character boundary, with a
-    // note of how much is hidden. The item keeps the whole text.
+    // note of how much is hidden.
     int end = std::min(static_cast<int>(text.size()), static_cast<int>(MaximumShownLength));
     int breaks = 0;
     for (int index = 0; index < end; ++index) {
@@ -494,24 +515,18 @@ void KyOutputDockPane::AppendLine(LineKind kind, const QString& text)
             break;
         }
     }
-    QListWidget* list = m_Form->listWidget;
-    KyConsoleItem* item = nullptr;
-    if (end < text.size()) {
-        if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
-            --end;
-        const int hidden = text.size() - end;
-        QString shown = text.left(end);
-        if (!shown.endsWith(QLatin1Char('\n')))
-            shown += QLatin1Char('\n');
-        shown += hidden == 1 ? tr("… 1 more character not shown; Copy and Save keep the whole text")
-                             : tr("… %1 more characters not shown; Copy and Save keep the whole text")
-                                   .arg(QLocale().toString(hidden));
-        item = new KyConsoleItem(shown, text, kind);
-    } else {
-        item = new KyConsoleItem(text, QString(), kind);
-    }
-    list->insertItem(list->count(), item);
-    TrimList();
+    if (end == text.size())
+        return text;
+    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        --end;
+    const int hidden = text.size() - end;
+    QString shown = text.left(end);
+    if (!shown.endsWith(QLatin1Char('\n')))
+        shown += QLatin1Char('\n');
+    shown += hidden == 1 ? tr("… 1 more character not shown; Copy and Save keep the whole text")
+                         : tr("… %1 more characters not shown; Copy and Save keep the whole text")
+                               .arg(QLocale().toString(hidden));
+    return shown;
 }
 
 void KyOutputDockPane::ScrollToBottom()
@@ -554,7 +569,7 @@ void KyOutputDockPane::TrimList()
     if (excess <= 0)
         return;
     if (!hasNote)
-        list->insertItem(0, new KyConsoleItem(QString(), QString(), MessageLine, KyConsoleItem::RemovedNoteType));
+        list->insertItem(0, new KyConsoleItem(QString(), MessageLine, KyConsoleItem::RemovedNoteType));
     for (int index = 0; index < excess; ++index)
         delete list->takeItem(1);
     m_RemovedLines += excess;
@@ -576,7 +591,7 @@ bool KyOutputDockPane::eventFilter(QObject* watched, QEvent* event)
             // The line's own keys win over any shortcut of the window (a
             // command file may give a command the shortcut Return).
             auto* key = static_cast<QKeyEvent*>(event);
-            if (IsLineKey(key, !m_Form->lineEdit->text().isEmpty())) {
+            if (IsLineKey(key, !m_Form->lineEdit->text().isEmpty(), IsPromptPending())) {
                 event->accept();
                 return true;
             }
@@ -611,14 +626,17 @@ bool KyOutputDockPane::eventFilter(QObject* watched, QEvent* event)
     return QDockWidget::eventFilter(watched, event);
 }
 
-bool KyOutputDockPane::IsLineKey(const QKeyEvent* event, bool hasText)
+bool KyOutputDockPane::IsLineKey(const QKeyEvent* event, bool hasText, bool promptPending)
 {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        // Only while it has something to do: otherwise a window shortcut
+        // (a command file's "Escape") gets it.
+        return hasText || promptPending;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
     case Qt::Key_Up:
     case Qt::Key_Down:
         return true;
@@ -647,10 +665,14 @@ bool KyOutputDockPane::LineKeyPress(QKeyEvent* event)
         Complete();
         return true;
     case Qt::Key_Escape:
-        if (m_LoopId != 0)
+        // A loop id may be 0: the waiting prompt itself decides.
+        if (IsPromptPending()) {
             CancelPrompt();
-        else
-            m_Form->lineEdit->clear();
+            return true;
+        }
+        if (m_Form->lineEdit->text().isEmpty())
+            return false;
+        m_Form->lineEdit->clear();
         return true;
     default:
         return false;
@@ -807,7 +829,7 @@ QString KyOutputDockPane::SelectedText() const
     QStringList texts;
     for (int row : rows) {
         if (QListWidgetItem* item = list->item(row))
-            texts << item->data(FullTextRole).toString();
+            texts << item->text();
     }
     return texts.join(QLatin1Char('\n'));
 }
@@ -825,7 +847,7 @@ bool KyOutputDockPane::SaveOutput(const QString& fileName)
     bool written = file.open(QIODevice::WriteOnly);
     QListWidget* list = m_Form->listWidget;
     for (int row = 0; written && row < list->count(); ++row) {
-        QByteArray line = list->item(row)->data(FullTextRole).toString().toUtf8();
+        QByteArray line = list->item(row)->text().toUtf8();
         line += '\n';
         written = file.write(line) == line.size();
     }

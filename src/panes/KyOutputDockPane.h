@@ -32,7 +32,8 @@ class KyMainWindow;
 // platform has collected it replaces that answer (and asks again to end the
 // same wait): the last answer typed is the one delivered.
 //
-// Keys of the input line (the window's shortcuts never take them):
+// Keys of the input line (the window's shortcuts never take them, Escape
+// only while it has something to do):
 //   Return, Enter  enter the line
 //   Up, Down       walk the lines entered before, newest first; the line
 //                  being typed comes back after Down past the newest
@@ -40,11 +41,15 @@ class KyMainWindow;
 //                  command ids and the history (a pop-up when several match);
 //                  on an empty line Tab moves the focus as usual
 //   Escape         ends a waiting prompt without an answer (exit code 0);
-//                  while idle, clears the line
-// Ctrl+Shift+O puts the focus into the input line from anywhere in the window.
+//                  while idle, clears the line; on an idle, empty line it is
+//                  left to the window's shortcuts
+// Ctrl+Shift+O puts the focus into the input line from anywhere in the window,
+// unless an action of the window already carries that key when the console is
+// made (a command file's action keeps it).
 //
-// Each item carries its kind (LineKindRole) and, when its shown text is
-// shortened, its whole text (FullTextRole); Copy and Save use the whole text.
+// Each item holds its whole text (Qt::DisplayRole, what text() returns) and
+// carries its kind (LineKindRole); a very long text is shortened only where
+// the list draws and measures it (ShownText). Copy and Save use the whole text.
 //
 // Each kind is drawn in its colour property (commandColor ... messageColor),
 // which a style sheet sets, e.g.
@@ -76,9 +81,8 @@ public:
         WarningLine,      // a platform warning
         MessageLine       // the console's own notes (removed lines, refused input, save errors)
     };
-    // Item data roles: the LineKind (int) and the item's whole text.
+    // Item data role: the LineKind (int).
     static constexpr int LineKindRole = Qt::UserRole + 1;
-    static constexpr int FullTextRole = Qt::UserRole + 2;
 
     // The default of maximumLines.
     static constexpr int DefaultMaximumLines = 200000;
@@ -86,6 +90,11 @@ public:
     // lines; the rest is replaced by a note of how much is hidden.
     static constexpr int MaximumShownLength = 2000;
     static constexpr int MaximumShownLines = 50;
+    // The text the list draws for an item's whole text: the text itself, or
+    // its start cut at a character boundary and a note of how many
+    // characters are not shown. Called by the list's delegate for painting
+    // and for the item's size.
+    static QString ShownText(const QString& text);
     // The input line takes at most this many characters. A line that reaches
     // the limit may have been cut (pasted text beyond it is dropped by the
     // line edit), so it is refused with a message instead of being run.
@@ -136,7 +145,8 @@ public:
     QAction* GetSelectAllAction() const { return m_SelectAllAction; }
     QAction* GetSaveAction() const { return m_SaveAction; }
     QAction* GetClearAction() const { return m_ClearAction; }
-    // The window action whose shortcut focuses the input line.
+    // The window action that shows the console and focuses its input line;
+    // it has no shortcut when the window's own actions already used it.
     QAction* GetFocusAction() const { return m_FocusAction; }
 
     // The whole texts of the selected lines, in list order, one per line.
@@ -179,7 +189,7 @@ private:
         bool answered;
     };
 
-    // Appends one line of that kind (shortened for display if it is long).
+    // Appends one line of that kind.
     void AppendLine(LineKind kind, const QString& text);
     // Shows the innermost waiting prompt, or the idle state.
     void ShowCurrentPrompt();
@@ -191,7 +201,9 @@ private:
     void ClearList();
 
     bool LineKeyPress(QKeyEvent* event);
-    static bool IsLineKey(const QKeyEvent* event, bool hasText);
+    static bool IsLineKey(const QKeyEvent* event, bool hasText, bool promptPending);
+    // True while a prompt waits for its answer to be collected, whatever its loop id.
+    bool IsPromptPending() const { return !m_Prompts.isEmpty(); }
     void AddToHistory(const QString& line);
     void LoadHistory();
     void SaveHistory() const;

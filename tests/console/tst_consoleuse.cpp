@@ -18,8 +18,11 @@
 #include <QCompleter>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRegularExpression>
@@ -157,6 +160,10 @@ private slots:
     void escapeWhileIdleClearsTheLine();
     void escapeEndsAWaitingPrompt();
     void escapeDuringANestedPrompt();
+    void escapeCancelsAPromptWhateverItsLoopId_data();
+    void escapeCancelsAPromptWhateverItsLoopId();
+    void escapeIsLeftToTheWindowWhenTheLineHasNothingToDo_data();
+    void escapeIsLeftToTheWindowWhenTheLineHasNothingToDo();
     void kindsOfLines();
     void colours_data();
     void colours();
@@ -165,6 +172,8 @@ private slots:
     void colourSetByAnApplicationSheet_data();
     void colourSetByAnApplicationSheet();
     void focusShortcut();
+    void focusShortcutLeftToTheCommandFile_data();
+    void focusShortcutLeftToTheCommandFile();
     void lineKeysBeatWindowShortcuts_data();
     void lineKeysBeatWindowShortcuts();
     void longLinesAreShownShortened_data();
@@ -515,6 +524,63 @@ void TestConsoleUse::escapeDuringANestedPrompt()
     QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
 }
 
+void TestConsoleUse::escapeCancelsAPromptWhateverItsLoopId_data()
+{
+    QTest::addColumn<long>("loopId");
+    QTest::newRow("id 0") << 0L;
+    QTest::newRow("positive id") << 7L;
+    QTest::newRow("negative id") << -3L;
+}
+
+// The platform names its waits; 0 is a name like any other.
+void TestConsoleUse::escapeCancelsAPromptWhateverItsLoopId()
+{
+    QFETCH(long, loopId);
+    Console console;
+    console.pane->WantInput(QStringLiteral("Name?"), 0, loopId);
+    Probe::ClearJournal();
+    console.Key(Qt::Key_Escape);
+    QStringList exits;
+    for (const Tarvo::API::ProbeCall& call : Probe::ApplicationJournal())
+        if (call.name == "ExitEventLoop")
+            exits << QString::fromStdString(call.args.at(0) + " " + call.args.at(1));
+    QCOMPARE(exits, QStringList{QString::number(loopId) + QStringLiteral(" false")});
+    QCOMPARE(console.pane->GetInput(), QString());
+    QCOMPARE(console.pane->GetForm()->label->text(), QStringLiteral("Input:"));
+    QVERIFY(console.window.commands.isEmpty());
+}
+
+void TestConsoleUse::escapeIsLeftToTheWindowWhenTheLineHasNothingToDo_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("windowGetsIt");
+    QTest::newRow("idle, empty line") << QString() << false << true;
+    QTest::newRow("idle, text in the line") << QStringLiteral("half") << false << false;
+    QTest::newRow("prompt waits, empty line") << QString() << true << false;
+    QTest::newRow("prompt waits, text in the line") << QStringLiteral("half") << true << false;
+}
+
+// A command file's ShortCut="Escape" fires from the console line unless the
+// line needs the key (to end a prompt or to clear what is typed).
+void TestConsoleUse::escapeIsLeftToTheWindowWhenTheLineHasNothingToDo()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, prompt);
+    QFETCH(bool, windowGetsIt);
+    QTemporaryDir dir;
+    Console console(false, CommandFileWithShortcut(dir, QStringLiteral("Escape")));
+    if (prompt)
+        console.pane->WantInput(QStringLiteral("Name?"), 0, 0);
+    QTest::keyClicks(console.edit, typed);
+    console.Key(Qt::Key_Escape);
+    QCOMPARE(console.window.commands.contains(QStringLiteral("Grab|")), windowGetsIt);
+    // The prompt ended, or the line was cleared, when the line kept the key.
+    QCOMPARE(console.edit->text(), prompt ? typed : QString());
+    if (prompt)
+        QCOMPARE(console.pane->GetInput(), QString());
+}
+
 // A pane whose own line handling answers with a text for the list.
 class ResultPane : public KyOutputDockPane
 {
@@ -757,6 +823,44 @@ void TestConsoleUse::focusShortcut()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(console.edit));
 }
 
+void TestConsoleUse::focusShortcutLeftToTheCommandFile_data()
+{
+    QTest::addColumn<QString>("fileShortcut");
+    QTest::addColumn<bool>("fileTakesIt");
+    QTest::newRow("the file's command has the console's key") << "Ctrl+Shift+O" << true;
+    QTest::newRow("spelt otherwise") << "shift+ctrl+o" << true;
+    QTest::newRow("the file's command has another key") << "Ctrl+Shift+P" << false;
+}
+
+// A command file that gives a command Ctrl+Shift+O keeps it: pressing it runs
+// that command (two actions on one key would make Qt run neither), and the
+// Window menu offers the console's key only when the console has it.
+void TestConsoleUse::focusShortcutLeftToTheCommandFile()
+{
+    QFETCH(QString, fileShortcut);
+    QFETCH(bool, fileTakesIt);
+    QTemporaryDir dir;
+    Console console(true, CommandFileWithShortcut(dir, fileShortcut));
+    QAction* focus = console.pane->GetFocusAction();
+    QCOMPARE(focus->shortcut().isEmpty(), fileTakesIt);
+
+    KyWindow3d* view = console.window.GetActiveView();
+    QVERIFY(view);
+    view->setFocus();
+    console.window.commands.clear();
+    QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(console.window.commands.contains(QStringLiteral("Grab|")), fileTakesIt);
+    QCOMPARE(QApplication::focusWidget() == console.edit, !fileTakesIt);
+
+    QMenu* windowMenu = nullptr;
+    for (QAction* entry : console.window.menuBar()->actions())
+        if (entry->text() == QLatin1String("&Window"))
+            windowMenu = entry->menu();
+    QVERIFY(windowMenu);
+    QCOMPARE(windowMenu->actions().contains(focus), !fileTakesIt);
+    QVERIFY(windowMenu->actions().contains(console.pane->toggleViewAction()));
+}
+
 void TestConsoleUse::lineKeysBeatWindowShortcuts_data()
 {
     QTest::addColumn<QString>("shortcut");
@@ -816,19 +920,32 @@ void TestConsoleUse::longLinesAreShownShortened()
     Console console;
     console.pane->OnDebugWarning(text);
     QCOMPARE(console.list->count(), 1);
+    // The item holds the whole text, as the warning came.
     QListWidgetItem* item = console.list->item(0);
-    QCOMPARE(item->data(KyOutputDockPane::FullTextRole).toString(), text);
-    if (shownLength < 0) {
-        QCOMPARE(item->text(), text);
-    } else {
+    QCOMPARE(item->text(), text);
+    QCOMPARE(item->data(Qt::DisplayRole).toString(), text);
+    QString shown = text;
+    if (shownLength >= 0) {
         const int hidden = text.size() - shownLength;
         const QString note = hidden == 1 ? QStringLiteral("… 1 more character not shown; Copy and Save keep the whole text")
                                          : QStringLiteral("… %1 more characters not shown; Copy and Save keep the whole text")
                                                .arg(QLocale().toString(hidden));
-        QCOMPARE(item->text(), text.left(shownLength) + QLatin1Char('\n') + note);
+        shown = text.left(shownLength) + QLatin1Char('\n') + note;
     }
+    QCOMPARE(KyOutputDockPane::ShownText(text), shown);
+    // The list measures the shortened text: the item is as large as a plain
+    // delegate makes one that holds what is shown.
+    console.pane->OnDebugWarning(shown);
+    QStyleOptionViewItem option;
+    option.initFrom(console.list->viewport());
+    option.font = console.list->font();
+    const QModelIndex whole = console.list->model()->index(0, 0);
+    const QModelIndex cut = console.list->model()->index(1, 0);
+    QStyledItemDelegate plain;
+    QCOMPARE(console.list->itemDelegate()->sizeHint(option, whole), plain.sizeHint(option, cut));
     // Copy takes the whole text.
-    console.list->selectAll();
+    console.list->clearSelection();
+    item->setSelected(true);
     QCOMPARE(console.pane->SelectedText(), text);
 }
 
@@ -886,7 +1003,7 @@ void TestConsoleUse::longPasteIsTakenWhole()
     console.Key(Qt::Key_Return);
     QCOMPARE(console.window.commands.size(), 2);
     QCOMPARE(console.window.commands.first(), line + QLatin1Char('|'));
-    QCOMPARE(console.list->item(0)->data(KyOutputDockPane::FullTextRole).toString(), QStringLiteral(">> ") + line);
+    QCOMPARE(console.list->item(0)->text(), QStringLiteral(">> ") + line);
 }
 
 void TestConsoleUse::boundRemovesTheOldestAndSaysSo()

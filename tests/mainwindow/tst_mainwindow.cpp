@@ -193,10 +193,14 @@ void TestMainWindow::initializeWindowBuildsTheFrame()
     QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
     QCOMPARE(dock->windowTitle(), QStringLiteral("Output"));
 
-    // The file's menus first, then the window menu with the console toggle.
+    // The file's menus first, then the window menu with the console toggle
+    // and the console's key beside it.
     QCOMPARE(MenuTitles(window), (QStringList{"&File", "&View", "&Window"}));
     QMenu* windowMenu = window.menuBar()->actions().last()->menu();
-    QCOMPARE(windowMenu->actions(), QList<QAction*>{dock->toggleViewAction()});
+    QAction* focus = window.findChild<QAction*>(QStringLiteral("focusConsoleAction"));
+    QVERIFY(focus);
+    QCOMPARE(windowMenu->actions(), (QList<QAction*>{dock->toggleViewAction(), focus}));
+    QCOMPARE(focus->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
 
     auto* view = qobject_cast<KyWindow3d*>(window.centralWidget());
     QVERIFY(view);
@@ -216,9 +220,10 @@ void TestMainWindow::windowMenuJoinsTheFilesMenu()
     QCOMPARE(MenuTitles(window), (QStringList{"&Window", "&Help"}));
     QMenu* windowMenu = window.menuBar()->actions().first()->menu();
     const QList<QAction*> entries = windowMenu->actions();
-    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.size(), 3);
     QCOMPARE(qobject_cast<Tarvo::QtUi::KyAction*>(entries.at(0))->GetCommandId(), QStringLiteral("Cascade"));
     QCOMPARE(entries.at(1), window.findChild<QDockWidget*>()->toggleViewAction());
+    QCOMPARE(entries.at(2), window.findChild<QAction*>(QStringLiteral("focusConsoleAction")));
 }
 
 void TestMainWindow::missingCommandFileWarnsOnce()
@@ -242,7 +247,8 @@ void TestMainWindow::missingCommandFileWarnsOnce()
     // The window is built all the same.
     QCOMPARE(window.windowTitle(), QStringLiteral("Broken"));
     QCOMPARE(MenuTitles(window), QStringList{QStringLiteral("&Window")});
-    QCOMPARE(window.menuBar()->actions().first()->menu()->actions().size(), 1);
+    // The console's toggle and its Go to Console entry.
+    QCOMPARE(window.menuBar()->actions().first()->menu()->actions().size(), 2);
     QVERIFY(window.GetPositionLabel());
     QVERIFY(window.GetOutputPane());
     QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
