@@ -399,16 +399,18 @@ void TestGuideSnippets::commandsOfTheViewer()
     QVERIFY(base.ExecuteCommand(QStringLiteral("DarkTheme"), QString()));
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("rgb(50,50,50)")));
 
-    // The checkable action: each trigger flips it, and the handler passes the
-    // state it reads on to the view.
+    // The checkable action starts in step with the view, which shows its
+    // axes; each trigger flips it, and the handler passes the state it reads
+    // on to the view, so the first click hides the axes.
     Tarvo::QtUi::KyAction* axes = nullptr;
     for (auto* action : window.findChildren<Tarvo::QtUi::KyAction*>())
         if (action->GetCommandId() == QLatin1String("ShowAxes"))
             axes = action;
     QVERIFY(axes);
     QVERIFY(axes->isCheckable());
+    QVERIFY(axes->isChecked());
     Tarvo::API::Probe::SetRecording(true);
-    for (bool expected : {true, false}) {
+    for (bool expected : {false, true}) {
         Tarvo::API::Probe::ClearJournal();
         axes->trigger();
         QCOMPARE(axes->isChecked(), expected);
