@@ -25,7 +25,7 @@ namespace {
 
 QGuiApplication* g_App = nullptr;
 QTemporaryDir* g_Dir = nullptr;
-const qint64 DecodedAtMost = 1024 * 1024;
+const qint64 DecodedAtMost = 256 * 256;
 
 [[noreturn]] void Inconsistent(const char* what, qint64 counted, qint64 decoded)
 {
