@@ -37,6 +37,12 @@ KyIconCheck TooLarge(qint64 pixels)
                    pixels);
 }
 
+KyIconCheck TooManyImages()
+{
+    return Refused(KyIconCheck::TooManyImages,
+                   QStringLiteral("icon holds more than %1 images").arg(KyIconGuard::MaxImages));
+}
+
 // The verdict on what the headers of one of the formats the guard reads
 // itself say.
 KyIconCheck Bounded(const KyImageHeader& header)
@@ -46,8 +52,7 @@ KyIconCheck Bounded(const KyImageHeader& header)
     if (header.result == KyImageHeader::Unbounded)
         return Refused(KyIconCheck::SizeUnknown, header.problem);
     if (header.images.size() > KyIconGuard::MaxImages)
-        return Refused(KyIconCheck::TooManyImages,
-                       QStringLiteral("icon holds more than %1 images").arg(KyIconGuard::MaxImages));
+        return TooManyImages();
     if (header.scans > KyIconGuard::MaxScans)
         return Refused(KyIconCheck::TooCostly,
                        QStringLiteral("icon too costly to decode: %1 scans, at most %2 are allowed")
@@ -67,11 +72,13 @@ KyIconCheck Bounded(const KyImageHeader& header)
     return check;
 }
 
+// Whether a plugin's metadata describes an icon engine for SVG files.
 bool DrawsSvg(const QJsonObject& metaData)
 {
-    return metaData.value(QStringLiteral("IID")).toString().startsWith(QLatin1String("org.qt-project.Qt.QIconEngineFactoryInterface"))
-           && metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray().contains(
-               QJsonValue(QStringLiteral("svg")));
+    const QString iid = metaData.value(QStringLiteral("IID")).toString();
+    const QJsonArray keys = metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    return iid.startsWith(QLatin1String("org.qt-project.Qt.QIconEngineFactoryInterface"))
+           && keys.contains(QJsonValue(QStringLiteral("svg")));
 }
 
 // Whether QIcon draws an SVG file through an icon engine at the size asked
@@ -151,8 +158,7 @@ KyIconCheck CheckWithReader(const QString& fileName, const QByteArray& data)
     // size its header announces.
     const int count = qMax(reader.imageCount(), 1);
     if (count > KyIconGuard::MaxImages)
-        return Refused(KyIconCheck::TooManyImages,
-                       QStringLiteral("icon holds more than %1 images").arg(KyIconGuard::MaxImages));
+        return TooManyImages();
     for (int index = 0; index < count; ++index) {
         if (index > 0 && !reader.jumpToImage(index))
             break;
