@@ -1,10 +1,16 @@
 #include "commands/KyIconGuard.h"
 
+#include "commands/KyImageHeader.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 #include <zlib.h>
 
@@ -31,80 +37,70 @@ KyIconCheck TooLarge(qint64 pixels)
                    pixels);
 }
 
-quint16 Little16(const uchar* bytes)
+KyIconCheck TooManyImages()
 {
-    return static_cast<quint16>(bytes[0] | (bytes[1] << 8));
+    return Refused(KyIconCheck::TooManyImages,
+                   QStringLiteral("icon holds more than %1 images").arg(KyIconGuard::MaxImages));
 }
 
-// Walks a GIF's blocks without decoding any pixel. Qt's reader makes every
-// frame an image of the logical screen's size (a frame that reaches beyond
-// the screen, or a screen of 0 x 0, is taken at the larger size here), and
-// QIcon keeps each frame.
-KyIconCheck CheckGif(const QByteArray& data)
+// The verdict on what the headers of one of the formats the guard reads
+// itself say.
+KyIconCheck Bounded(const KyImageHeader& header)
 {
-    const uchar* bytes = reinterpret_cast<const uchar*>(data.constData());
-    const qint64 size = data.size();
-    if (size < 13)
-        return Refused(KyIconCheck::NotAnImage, QStringLiteral("the GIF header is cut short"));
-
-    qint64 width = Little16(bytes + 6);
-    qint64 height = Little16(bytes + 8);
-    qint64 at = 13;
-    if (bytes[10] & 0x80)
-        at += 3 * (qint64(1) << ((bytes[10] & 7) + 1));
-
-    // Skips a chain of data sub-blocks; false when the file ends inside it.
-    auto skipSubBlocks = [&]() {
-        while (at < size) {
-            const int length = bytes[at++];
-            if (length == 0)
-                return true;
-            at += length;
-        }
-        return false;
-    };
-
-    int frames = 0;
-    while (at < size) {
-        const uchar introducer = bytes[at++];
-        if (introducer == 0x3B) // trailer
-            break;
-        if (introducer == 0x21) { // extension: label, then sub-blocks
-            ++at;
-            if (!skipSubBlocks())
-                break;
-            continue;
-        }
-        if (introducer != 0x2C) // anything else ends what Qt reads
-            break;
-        if (at + 9 > size) {
-            ++frames; // a reader may allocate the frame before it finds the data missing
-            break;
-        }
-        const qint64 left = Little16(bytes + at);
-        const qint64 top = Little16(bytes + at + 2);
-        width = qMax(width, left + Little16(bytes + at + 4));
-        height = qMax(height, top + Little16(bytes + at + 6));
-        const uchar flags = bytes[at + 8];
-        at += 9;
-        if (flags & 0x80)
-            at += 3 * (qint64(1) << ((flags & 7) + 1));
-        ++frames;
-        if (frames > KyIconGuard::MaxImages)
-            return Refused(KyIconCheck::TooManyImages,
-                           QStringLiteral("icon holds more than %1 frames").arg(KyIconGuard::MaxImages));
-        ++at; // the LZW minimum code size
-        if (!skipSubBlocks())
-            break;
+    if (header.result == KyImageHeader::Invalid)
+        return Refused(KyIconCheck::NotAnImage, header.problem);
+    if (header.result == KyImageHeader::Unbounded)
+        return Refused(KyIconCheck::SizeUnknown, header.problem);
+    if (header.images.size() > KyIconGuard::MaxImages)
+        return TooManyImages();
+    if (header.scans > KyIconGuard::MaxScans)
+        return Refused(KyIconCheck::TooCostly,
+                       QStringLiteral("icon too costly to decode: %1 scans, at most %2 are allowed")
+                           .arg(header.scans)
+                           .arg(KyIconGuard::MaxScans));
+    qint64 pixels = 0;
+    for (const KyImageHeader::Extent& image : header.images) {
+        if (image.Pixels() > KyIconGuard::MaxPixels)
+            return TooLarge(image.Pixels());
+        pixels += image.Pixels();
     }
-
-    const qint64 pixels = width * height * qMax(frames, 1);
-    if (width * height > KyIconGuard::MaxPixels || pixels > KyIconGuard::MaxPixels)
+    if (pixels > KyIconGuard::MaxPixels)
         return TooLarge(pixels);
     KyIconCheck check;
     check.verdict = KyIconCheck::Usable;
     check.pixels = pixels;
     return check;
+}
+
+// Whether a plugin's metadata describes an icon engine for SVG files.
+bool DrawsSvg(const QJsonObject& metaData)
+{
+    const QString iid = metaData.value(QStringLiteral("IID")).toString();
+    const QJsonArray keys = metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    return iid.startsWith(QLatin1String("org.qt-project.Qt.QIconEngineFactoryInterface"))
+           && keys.contains(QJsonValue(QStringLiteral("svg")));
+}
+
+// Whether QIcon draws an SVG file through an icon engine at the size asked
+// for, rather than decoding it once at its nominal size. Looked up once from
+// the plugins' metadata, which is read without loading them.
+bool SvgIconEngineInstalled()
+{
+    static const bool installed = [] {
+        for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+            if (DrawsSvg(plugin.metaData()))
+                return true;
+        }
+        for (const QString& folder : QCoreApplication::libraryPaths()) {
+            const QDir engines(folder + QStringLiteral("/iconengines"));
+            for (const QString& name : engines.entryList(QDir::Files)) {
+                if (DrawsSvg(QPluginLoader(engines.filePath(name)).metaData()))
+                    return true;
+            }
+        }
+        return false;
+    }();
+    return installed;
 }
 
 // The number of bytes a gzip stream inflates to, counted without keeping
@@ -133,6 +129,51 @@ qint64 InflatedSize(const QByteArray& data, qint64 limit)
     return total;
 }
 
+// The formats the guard does not read itself: the size Qt's image reader
+// announces for each image, and for SVG what drawing it costs.
+KyIconCheck CheckWithReader(const QString& fileName, const QByteArray& data)
+{
+    QImageReader reader(fileName);
+    if (!reader.canRead())
+        return Refused(KyIconCheck::NotAnImage, QStringLiteral("no image format reads it"));
+
+    const QByteArray format = reader.format();
+    const bool svg = format == "svg" || format == "svgz";
+    if (svg && data.startsWith("\x1f\x8b")) {
+        // The renderer inflates the whole document into memory first.
+        const qint64 inflated = InflatedSize(data, KyIconGuard::MaxInflatedSize);
+        if (inflated < 0 || inflated > KyIconGuard::MaxInflatedSize)
+            return Refused(KyIconCheck::CanvasTooLarge,
+                           QStringLiteral("icon too large to decode: the compressed drawing inflates to more "
+                                          "than %1 bytes").arg(KyIconGuard::MaxInflatedSize));
+    }
+    KyIconCheck usable;
+    usable.verdict = KyIconCheck::Usable;
+    // An icon engine draws the drawing at the size asked for, whatever size
+    // it declares.
+    if (svg && SvgIconEngineInstalled())
+        return usable;
+
+    // Each image the reader holds (a document's pages) is decoded at the
+    // size its header announces.
+    const int count = qMax(reader.imageCount(), 1);
+    if (count > KyIconGuard::MaxImages)
+        return TooManyImages();
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index))
+            break;
+        const QSize size = reader.size();
+        if (!size.isValid())
+            return Refused(KyIconCheck::SizeUnknown,
+                           QStringLiteral("the image's size cannot be read without decoding it"));
+        const qint64 imagePixels = static_cast<qint64>(size.width()) * size.height();
+        usable.pixels += imagePixels;
+        if (imagePixels > KyIconGuard::MaxPixels || usable.pixels > KyIconGuard::MaxPixels)
+            return TooLarge(usable.pixels);
+    }
+    return usable;
+}
+
 } // namespace
 
 KyIconCheck KyIconGuard::Check(const QString& fileName)
@@ -157,53 +198,33 @@ KyIconCheck KyIconGuard::Check(const QString& fileName)
     const QByteArray data = file.read(MaxFileSize);
     file.close();
 
-    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
-        return CheckGif(data);
+    const KyImageHeader header = KyImageHeader::Of(data, MaxImages);
+    if (header.format != KyImageHeader::Other)
+        return Bounded(header);
+    return CheckWithReader(fileName, data);
+}
 
-    QImageReader reader(fileName);
-    if (!reader.canRead())
-        return Refused(KyIconCheck::NotAnImage, QStringLiteral("no image format reads it"));
-
-    const QByteArray format = reader.format();
-    if ((format == "svg" || format == "svgz") && data.startsWith("\x1f\x8b")) {
-        // The renderer inflates the whole document into memory first.
-        const qint64 inflated = InflatedSize(data, MaxInflatedSize);
-        if (inflated < 0 || inflated > MaxInflatedSize)
-            return Refused(KyIconCheck::CanvasTooLarge,
-                           QStringLiteral("icon too large to decode: the compressed drawing inflates to more "
-                                          "than %1 bytes").arg(MaxInflatedSize));
-    }
-
-    // Each image the reader holds (an icon file's sizes, a document's pages)
-    // is decoded at the size its header announces.
-    const int count = qMax(reader.imageCount(), 1);
-    if (count > MaxImages)
-        return Refused(KyIconCheck::TooManyImages, QStringLiteral("icon holds more than %1 images").arg(MaxImages));
-    qint64 pixels = 0;
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index))
-            break;
-        const QSize size = reader.size();
-        if (!size.isValid())
-            return Refused(KyIconCheck::SizeUnknown,
-                           QStringLiteral("the image's size cannot be read without decoding it"));
-        const qint64 imagePixels = static_cast<qint64>(size.width()) * size.height();
-        pixels += imagePixels;
-        if (imagePixels > MaxPixels || pixels > MaxPixels)
-            return TooLarge(pixels);
-    }
-
-    KyIconCheck check;
-    check.verdict = KyIconCheck::Usable;
-    check.pixels = pixels;
-    return check;
+KyIconCheck KyIconGuard::WithinBudget(const KyIconCheck& check, qint64 spent, qint64 budget)
+{
+    if (!check.IsUsable() || check.pixels <= budget - spent)
+        return check;
+    return Refused(KyIconCheck::OverBudget,
+                   QStringLiteral("icon refused: the window's icons would take %1 pixels to decode, at most %2 "
+                                  "are allowed")
+                       .arg(spent + check.pixels)
+                       .arg(budget),
+                   check.pixels);
 }
 
 QIcon KyIconGuard::Load(const QString& name)
 {
     if (name.isEmpty())
         return QIcon();
-    const KyIconCheck check = Check(name);
+    return Decode(name, Check(name));
+}
+
+QIcon KyIconGuard::Decode(const QString& name, const KyIconCheck& check)
+{
     // A missing file is left to QIcon, which gives an empty icon for it.
     if (!check.IsUsable() && check.verdict != KyIconCheck::Missing)
         return QIcon();
@@ -220,7 +241,7 @@ QHash<const QObject*, KyIconCache*>& Caches()
 }
 } // namespace
 
-KyIconCache::KyIconCache(QObject* parent) : QObject(parent), m_Root(parent)
+KyIconCache::KyIconCache(QObject* parent, qint64 budget) : QObject(parent), m_Root(parent), m_Budget(budget)
 {
     if (m_Root)
         Caches().insert(m_Root, this);
@@ -234,12 +255,21 @@ KyIconCache::~KyIconCache()
 
 QString KyIconCache::KeyOf(const QString& name) const
 {
-    // QIcon looks a relative name up from the current directory, which may
-    // change between two lookups.
+    // One file has many spellings ("/dir/./x.png", "/dir//x.png"); QIcon
+    // looks a relative name up from the current directory, which may change
+    // between two lookups.
     if (name.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(name))
-        return name;
+        return QDir::cleanPath(name);
     const QString base = m_WalkDirectory.isEmpty() ? QDir::currentPath() : m_WalkDirectory;
-    return base + QLatin1Char('/') + name;
+    return QDir::cleanPath(base + QLatin1Char('/') + name);
+}
+
+QIcon KyIconCache::Decoded(const QString& name)
+{
+    const KyIconCheck check = KyIconGuard::WithinBudget(KyIconGuard::Check(name), m_Spent, m_Budget);
+    if (check.IsUsable())
+        m_Spent += check.pixels;
+    return KyIconGuard::Decode(name, check);
 }
 
 QIcon KyIconCache::Icon(const QString& name)
@@ -254,7 +284,7 @@ QIcon KyIconCache::Icon(const QString& name)
     if (found != m_Icons.constEnd()) {
         icon = found.value();
     } else {
-        icon = KyIconGuard::Load(name);
+        icon = Decoded(name);
         m_Icons.insert(key, icon);
     }
     m_LastKey = key;

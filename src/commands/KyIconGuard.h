@@ -20,7 +20,9 @@ struct KyIconCheck
         NotAnImage,    // no image reader accepts it
         SizeUnknown,   // the reader cannot tell the size without decoding
         TooManyImages, // more frames or pages than an icon has
-        CanvasTooLarge // decoding would allocate more pixels than the limit
+        CanvasTooLarge, // decoding would allocate more pixels than the limit
+        TooCostly,     // decoding would pass over the image more often than the limit
+        OverBudget     // the window's icons would hold more pixels than its budget
     };
 
     Verdict verdict = Missing;
@@ -36,9 +38,13 @@ struct KyIconCheck
 // Icons are read by QIcon, which decodes every frame of a file up front, each
 // frame at the size of the image's canvas. The guard reads only the headers to
 // learn that size: for GIF the logical screen (and every frame's extent), for
-// the other formats the size the image reader announces for each image, for
-// SVG the size it is drawn at without an icon engine and, when compressed,
-// the size it inflates to.
+// PNG, BMP and JPEG their headers, for ICO and CUR each entry's own image
+// (not the directory), for the other formats the size the image reader
+// announces for each image. A JPEG is also bounded in its scans, each one a
+// pass of the decoder over the whole image. An SVG that an icon engine draws
+// costs what it is drawn at, so only its file size and, when compressed, the
+// size it inflates to are bounded; without an icon engine it is decoded at
+// its nominal size, which is then bounded like any image.
 class KyIconGuard
 {
 public:
@@ -46,25 +52,41 @@ public:
     static const qint64 MaxPixels = 4096 * 4096;
     static const int MaxImages = 256;
     static const qint64 MaxInflatedSize = 64 * 1024 * 1024;
+    static const int MaxScans = 100;
+    // The decoded pixels of all icons of one window together.
+    static const qint64 MaxWindowPixels = 64 * 1024 * 1024;
 
     // Checks the file (a path on disk or a Qt resource path).
     static KyIconCheck Check(const QString& fileName);
 
+    // The check of a usable icon again, for a window whose icons hold spent
+    // pixels already: an icon that would take the window past budget is
+    // refused (OverBudget). Any other check comes back as it is.
+    static KyIconCheck WithinBudget(const KyIconCheck& check, qint64 spent, qint64 budget = MaxWindowPixels);
+
     // The icon for a command record's icon text: an empty text, or a file the
     // check refuses, gives an empty icon.
     static QIcon Load(const QString& name);
+
+    // The icon for a name already checked: an empty icon where check refused
+    // the file (a missing file is left to QIcon, which gives an empty icon).
+    static QIcon Decode(const QString& name, const KyIconCheck& check);
 };
 
-// The icons of one window by the path they were named with, each checked and
-// decoded once however many actions and views use it. It lives as a child of
-// the window's top-level object and goes with it.
+// The icons of one window by their clean absolute path (however the record
+// spelled it), each checked and decoded once however many actions and views
+// use it, all of them within one budget of decoded pixels. It lives as a
+// child of the window's top-level object and goes with it.
 class KyIconCache : public QObject
 {
 public:
-    explicit KyIconCache(QObject* parent);
+    explicit KyIconCache(QObject* parent, qint64 budget = KyIconGuard::MaxWindowPixels);
     ~KyIconCache() override;
 
     QIcon Icon(const QString& name);
+
+    // The decoded pixels of the icons handed out so far.
+    qint64 SpentPixels() const { return m_Spent; }
 
     // The cache of the window that holds object (made on first use); null
     // when object is null.
@@ -88,8 +110,11 @@ public:
 
 private:
     QString KeyOf(const QString& name) const;
+    QIcon Decoded(const QString& name);
 
     const QObject* m_Root;
+    const qint64 m_Budget;
+    qint64 m_Spent = 0;
     QHash<QString, QIcon> m_Icons;
     QString m_WalkDirectory; // empty: read the current directory each time
     // The last icon asked for: consecutive records mostly share one.

@@ -23,7 +23,9 @@ using Tarvo::QtUi::KyIconCache;
 using Tarvo::QtUi::KyIconCheck;
 using Tarvo::QtUi::KyIconGuard;
 using TestSupport::GifDeclaring;
+using TestSupport::Encoded;
 using TestSupport::GifFrame;
+using TestSupport::JpegWithScans;
 
 Q_DECLARE_METATYPE(KyIconCheck::Verdict)
 
@@ -63,6 +65,26 @@ QByteArray Png(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+// The JPEG with the size in its frame header replaced.
+QByteArray JpegDeclaring(QByteArray jpeg, int width, int height)
+{
+    const int frame = jpeg.indexOf("\xFF\xC0") >= 0 ? jpeg.indexOf("\xFF\xC0") : jpeg.indexOf("\xFF\xC2");
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+// Whether QIcon draws SVG files through an icon engine: it then lists no
+// decoded size for a file.
+bool SvgDrawnByEngine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("probe.svg"));
+    return TestSupport::WriteFile(path, Svg(24, 24)) && QIcon(path).availableSizes().isEmpty();
 }
 
 class UiFile
@@ -110,6 +132,9 @@ private slots:
     void refusedIconGivesNoIcon();
     void oneDecodePerWindow();
     void cacheFollowsTheCurrentDirectory();
+    void spellingsOfOnePathShareOneDecode();
+    void budgetOverAllIcons();
+    void windowBudget();
 };
 
 void TestIconGuard::decodeSizeBeforeDecoding_data()
@@ -117,45 +142,96 @@ void TestIconGuard::decodeSizeBeforeDecoding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<KyIconCheck::Verdict>("verdict");
+    QTest::addColumn<qint64>("pixels"); // what the window's budget is charged; -1: not compared
 
     // The logical screen is what a GIF decodes to, not the frame.
-    QTest::newRow("GIF, screen 16x16") << "a.gif" << GifDeclaring(16, 16) << KyIconCheck::Usable;
+    QTest::newRow("GIF, screen 16x16") << "a.gif" << GifDeclaring(16, 16) << KyIconCheck::Usable << qint64(-1);
     QTest::newRow("GIF, screen 16000x16000, frame 1x1")
-        << "a.gif" << GifDeclaring(16000, 16000) << KyIconCheck::CanvasTooLarge;
-    QTest::newRow("GIF, screen 4096x4096 (the limit)") << "a.gif" << GifDeclaring(4096, 4096) << KyIconCheck::Usable;
-    QTest::newRow("GIF, screen 4097x4096") << "a.gif" << GifDeclaring(4097, 4096) << KyIconCheck::CanvasTooLarge;
+        << "a.gif" << GifDeclaring(16000, 16000) << KyIconCheck::CanvasTooLarge << qint64(-1);
+    QTest::newRow("GIF, screen 4096x4096 (the limit)") << "a.gif" << GifDeclaring(4096, 4096) << KyIconCheck::Usable << qint64(-1);
+    QTest::newRow("GIF, screen 4097x4096") << "a.gif" << GifDeclaring(4097, 4096) << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("GIF under another suffix") << "a.png" << GifDeclaring(16000, 16000)
-                                               << KyIconCheck::CanvasTooLarge;
+                                               << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("GIF, screen 0x0, frame 16000x16000")
-        << "a.gif" << GifDeclaring(0, 0, {GifFrame{0, 0, 16000, 16000}}) << KyIconCheck::CanvasTooLarge;
+        << "a.gif" << GifDeclaring(0, 0, {GifFrame{0, 0, 16000, 16000}}) << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("GIF, frame far beyond a small screen")
-        << "a.gif" << GifDeclaring(16, 16, {GifFrame{15000, 15000, 1, 1}}) << KyIconCheck::CanvasTooLarge;
+        << "a.gif" << GifDeclaring(16, 16, {GifFrame{15000, 15000, 1, 1}}) << KyIconCheck::CanvasTooLarge << qint64(-1);
     // QIcon keeps every frame, each at the screen's size.
     QTest::newRow("GIF, 2048x2048 screen, 3 frames")
-        << "a.gif" << GifDeclaring(2048, 2048, std::vector<GifFrame>(3)) << KyIconCheck::Usable;
+        << "a.gif" << GifDeclaring(2048, 2048, std::vector<GifFrame>(3)) << KyIconCheck::Usable << qint64(-1);
     QTest::newRow("GIF, 2048x2048 screen, 5 frames")
-        << "a.gif" << GifDeclaring(2048, 2048, std::vector<GifFrame>(5)) << KyIconCheck::CanvasTooLarge;
+        << "a.gif" << GifDeclaring(2048, 2048, std::vector<GifFrame>(5)) << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("GIF, 300 frames of 1x1")
-        << "a.gif" << GifDeclaring(1, 1, std::vector<GifFrame>(300)) << KyIconCheck::TooManyImages;
+        << "a.gif" << GifDeclaring(1, 1, std::vector<GifFrame>(300)) << KyIconCheck::TooManyImages << qint64(-1);
     QTest::newRow("GIF cut inside the header") << "a.gif" << GifDeclaring(16, 16).left(10)
-                                               << KyIconCheck::NotAnImage;
+                                               << KyIconCheck::NotAnImage << qint64(-1);
     QTest::newRow("GIF cut inside a frame, huge screen")
-        << "a.gif" << GifDeclaring(16000, 16000).left(30) << KyIconCheck::CanvasTooLarge;
+        << "a.gif" << GifDeclaring(16000, 16000).left(30) << KyIconCheck::CanvasTooLarge << qint64(-1);
 
-    QTest::newRow("PNG 32x32") << "a.png" << Png(32, 32) << KyIconCheck::Usable;
+    QTest::newRow("PNG 32x32") << "a.png" << Png(32, 32) << KyIconCheck::Usable << qint64(-1);
     QTest::newRow("PNG header 30000x30000")
-        << "a.png" << TestSupport::PngHeaderDeclaring(30000, 30000) << KyIconCheck::CanvasTooLarge;
+        << "a.png" << TestSupport::PngHeaderDeclaring(30000, 30000) << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("BMP header 10000x10000")
-        << "a.bmp" << TestSupport::BmpHeaderDeclaring(10000, 10000) << KyIconCheck::CanvasTooLarge;
-    QTest::newRow("BMP 4x4") << "a.bmp" << TestSupport::BmpHeaderDeclaring(4, 4) << KyIconCheck::Usable;
+        << "a.bmp" << TestSupport::BmpHeaderDeclaring(10000, 10000) << KyIconCheck::CanvasTooLarge << qint64(-1);
+    QTest::newRow("BMP 4x4") << "a.bmp" << TestSupport::BmpHeaderDeclaring(4, 4) << KyIconCheck::Usable << qint64(16);
+    // Rows stored top-down: the height is negative.
+    QTest::newRow("top-down BMP 4x4") << "a.bmp" << TestSupport::BmpHeaderDeclaring(4, -4) << KyIconCheck::Usable
+                                      << qint64(16);
+    QTest::newRow("top-down BMP header 10000x10000")
+        << "a.bmp" << TestSupport::BmpHeaderDeclaring(10000, -10000) << KyIconCheck::CanvasTooLarge << qint64(-1);
+    QTest::newRow("BMP header cut short") << "a.bmp" << TestSupport::BmpHeaderDeclaring(4, 4).left(20)
+                                          << KyIconCheck::NotAnImage << qint64(-1);
+    QTest::newRow("PNG cut inside its header") << "a.png" << Png(4, 4).left(20) << KyIconCheck::NotAnImage
+                                               << qint64(-1);
+
+    // An icon file is decoded entry by entry at each entry's own size, not
+    // at the size its directory lists.
+    QTest::newRow("ICO written by Qt, 32x32") << "a.ico" << Encoded(32, 32, "ico") << KyIconCheck::Usable
+                                              << qint64(32 * 32);
+    QTest::newRow("ICO listing 16x16, holding a PNG 16x16")
+        << "a.ico" << TestSupport::IcoHolding(Png(16, 16), 16, 16) << KyIconCheck::Usable << qint64(256);
+    QTest::newRow("ICO listing 16x16, holding a PNG 12000x12000")
+        << "a.ico" << TestSupport::IcoHolding(TestSupport::PngHeaderDeclaring(12000, 12000), 16, 16)
+        << KyIconCheck::CanvasTooLarge << qint64(-1);
+    QTest::newRow("ICO listing 16x16, holding a bitmap 10000x10000")
+        << "a.ico" << TestSupport::IcoHolding(TestSupport::IcoBitmapDeclaring(10000, 20000), 16, 16)
+        << KyIconCheck::CanvasTooLarge << qint64(-1);
+    QTest::newRow("ICO whose entry lies beyond the file")
+        << "a.ico" << TestSupport::IcoHolding(Png(16, 16), 16, 16, true) << KyIconCheck::SizeUnknown << qint64(-1);
+    QTest::newRow("ICO under another suffix")
+        << "a.png" << TestSupport::IcoHolding(TestSupport::PngHeaderDeclaring(12000, 12000), 16, 16)
+        << KyIconCheck::CanvasTooLarge << qint64(-1);
+
+    if (QImageReader::supportedImageFormats().contains("jpeg")) {
+        const QByteArray progressive = Encoded(16, 16, "jpeg", true);
+        QTest::newRow("JPEG 16x16") << "a.jpg" << Encoded(16, 16, "jpeg") << KyIconCheck::Usable << qint64(256);
+        QTest::newRow("progressive JPEG 16x16") << "a.jpg" << progressive << KyIconCheck::Usable << qint64(256);
+        // Each scan is one more pass over the whole image.
+        QTest::newRow("progressive JPEG, 100 scans")
+            << "a.jpg" << JpegWithScans(progressive, 100) << KyIconCheck::Usable << qint64(256);
+        QTest::newRow("progressive JPEG, 101 scans")
+            << "a.jpg" << JpegWithScans(progressive, 101) << KyIconCheck::TooCostly << qint64(-1);
+        QTest::newRow("JPEG header 20000x20000")
+            << "a.jpg" << JpegDeclaring(Encoded(16, 16, "jpeg"), 20000, 20000) << KyIconCheck::CanvasTooLarge
+            << qint64(-1);
+        // A height of 0 is given later, after the first scan.
+        QTest::newRow("JPEG of a height given later")
+            << "a.jpg" << JpegDeclaring(progressive, 16, 0) << KyIconCheck::SizeUnknown << qint64(-1);
+        QTest::newRow("JPEG cut before its frame header")
+            << "a.jpg" << Encoded(16, 16, "jpeg").left(4) << KyIconCheck::NotAnImage << qint64(-1);
+    }
 
     if (QImageReader::supportedImageFormats().contains("svg")) {
-        QTest::newRow("SVG 24x24") << "a.svg" << Svg(24, 24) << KyIconCheck::Usable;
-        QTest::newRow("SVG declaring 20000x20000") << "a.svg" << Svg(20000, 20000) << KyIconCheck::CanvasTooLarge;
-        QTest::newRow("compressed SVG 24x24") << "a.svgz" << Gzipped(Svg(24, 24)) << KyIconCheck::Usable;
+        QTest::newRow("SVG 24x24") << "a.svg" << Svg(24, 24) << KyIconCheck::Usable << qint64(-1);
+        // An icon engine draws it at the size asked for; without one it is
+        // decoded at the size it declares.
+        QTest::newRow("SVG declaring 20000x20000")
+            << "a.svg" << Svg(20000, 20000)
+            << (SvgDrawnByEngine() ? KyIconCheck::Usable : KyIconCheck::CanvasTooLarge) << qint64(-1);
+        QTest::newRow("compressed SVG 24x24") << "a.svgz" << Gzipped(Svg(24, 24)) << KyIconCheck::Usable << qint64(-1);
         // About 100 KB on disk, 100 MB once inflated.
         QTest::newRow("compressed SVG inflating past the limit")
-            << "a.svgz" << Gzipped(Svg(24, 24, 100 * 1024 * 1024)) << KyIconCheck::CanvasTooLarge;
+            << "a.svgz" << Gzipped(Svg(24, 24, 100 * 1024 * 1024)) << KyIconCheck::CanvasTooLarge << qint64(-1);
     }
 }
 
@@ -164,6 +240,7 @@ void TestIconGuard::decodeSizeBeforeDecoding()
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(KyIconCheck::Verdict, verdict);
+    QFETCH(qint64, pixels);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(name);
@@ -171,6 +248,8 @@ void TestIconGuard::decodeSizeBeforeDecoding()
 
     const KyIconCheck check = KyIconGuard::Check(path);
     QCOMPARE(check.verdict, verdict);
+    if (pixels >= 0)
+        QCOMPARE(check.pixels, pixels);
     QCOMPARE(check.reason.isEmpty(), verdict == KyIconCheck::Usable);
     if (verdict == KyIconCheck::CanvasTooLarge)
         QVERIFY2(check.reason.startsWith(QLatin1String("icon too large to decode")), qPrintable(check.reason));
@@ -294,6 +373,86 @@ void TestIconGuard::cacheFollowsTheCurrentDirectory()
     QCOMPARE(a.availableSizes(), QList<QSize>{QSize(16, 16)});
     QCOMPARE(b.availableSizes(), QList<QSize>{QSize(8, 8)});
     QCOMPARE(cache->Icon(first.filePath(QStringLiteral("i.png"))).cacheKey(), a.cacheKey());
+}
+
+// One file named through many spellings is decoded and charged once.
+void TestIconGuard::spellingsOfOnePathShareOneDecode()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(TestSupport::WriteFile(dir.filePath(QStringLiteral("x.png")), Png(16, 16)));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    QObject window;
+    KyIconCache* cache = KyIconCache::For(&window);
+    const QIcon first = cache->Icon(dir.filePath(QStringLiteral("x.png")));
+    QVERIFY(!first.isNull());
+    for (const QString& spelling : {dir.path() + QStringLiteral("/./x.png"), dir.path() + QStringLiteral("/././x.png"),
+                                    dir.path() + QStringLiteral("//x.png"), dir.path() + QStringLiteral("/sub/../x.png"),
+                                    QStringLiteral("x.png"), QStringLiteral("./x.png"), QStringLiteral("sub/../x.png")})
+        QCOMPARE(cache->Icon(spelling).cacheKey(), first.cacheKey());
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(cache->SpentPixels(), qint64(16 * 16));
+}
+
+// Past the window's budget an icon is refused, however small; the icons
+// within it keep theirs, and naming one of them again costs nothing.
+void TestIconGuard::budgetOverAllIcons()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList paths;
+    for (int index = 0; index < 4; ++index) {
+        paths.append(dir.filePath(QStringLiteral("i%1.png").arg(index)));
+        QVERIFY(TestSupport::WriteFile(paths.last(), Png(16, 16)));
+    }
+    const QString dot = dir.filePath(QStringLiteral("dot.png"));
+    QVERIFY(TestSupport::WriteFile(dot, Png(1, 1)));
+
+    QObject window;
+    KyIconCache cache(&window, 3 * 256);
+    for (int index = 0; index < 3; ++index)
+        QVERIFY(!cache.Icon(paths[index]).isNull());
+    QVERIFY(cache.Icon(paths[3]).isNull());
+    QVERIFY(cache.Icon(dot).isNull());
+    QVERIFY(!cache.Icon(paths[0]).isNull());
+    QCOMPARE(cache.SpentPixels(), qint64(3 * 256));
+
+    const KyIconCheck refused = KyIconGuard::WithinBudget(KyIconGuard::Check(paths[3]), 3 * 256, 3 * 256);
+    QCOMPARE(refused.verdict, KyIconCheck::OverBudget);
+    QVERIFY2(refused.reason.startsWith(QLatin1String("icon refused: the window's icons would take 1024 pixels")),
+             qPrintable(refused.reason));
+}
+
+// A window's icons share 64 Mi pixels: four GIFs of 4096 x 4096 fit, the
+// fifth file gets no icon.
+void TestIconGuard::windowBudget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray xml("<UiCommands>\n");
+    for (int index = 0; index < 5; ++index) {
+        const QString path = dir.filePath(QStringLiteral("big%1.gif").arg(index));
+        QVERIFY(TestSupport::WriteFile(path, GifDeclaring(4096, 4096)));
+        xml += "<Command Id=\"C" + QByteArray::number(index) + "\" UiName=\"C\" MenuBar=\"File\" Icon=\""
+               + path.toUtf8() + "\"/>\n";
+    }
+    const QString uiPath = dir.filePath(QStringLiteral("icons.xml"));
+    QVERIFY(TestSupport::WriteFile(uiPath, xml + "</UiCommands>\n"));
+
+    Tarvo::QtUi::KyMainWindowMDI window;
+    window.InitializeWindow(QStringLiteral("Icons"),
+                            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(uiPath));
+    QStringList withIcon;
+    for (KyAction* action : CommandActions(&window)) {
+        if (!action->icon().isNull())
+            withIcon.append(action->GetCommandId());
+    }
+    withIcon.sort();
+    QCOMPARE(withIcon, (QStringList{"C0", "C1", "C2", "C3"}));
+    QCOMPARE(KyIconCache::For(&window)->SpentPixels(), qint64(KyIconGuard::MaxWindowPixels));
 }
 
 QTEST_MAIN(TestIconGuard)

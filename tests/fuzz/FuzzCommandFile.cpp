@@ -1,4 +1,8 @@
-#include "FuzzCommandFile.h"
+// Takes each input as a command file: the platform reads it, and when it
+// loads the shell builds a multi-document window from it, opens a view tab
+// with its view toolbar, lays out every menu and shows the window; when it
+// does not load, the command builder must refuse it as well.
+#include "FuzzTarget.h"
 
 #include <KyAction.h>
 #include <KyCommandBuilder.h>
@@ -44,7 +48,7 @@ Tarvo::QtUi::KyWindow3d* ActiveView(KyMainWindow& window)
 
 } // namespace
 
-void FuzzCommandFileInitialize(int* argc, char*** argv)
+void FuzzInitialize(int* argc, char*** argv)
 {
     if (g_App)
         return;
@@ -57,7 +61,7 @@ void FuzzCommandFileInitialize(int* argc, char*** argv)
         Inconsistent("no temporary folder");
 }
 
-void FuzzCommandFileRun(const std::uint8_t* data, std::size_t size)
+void FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = g_Dir->filePath(QStringLiteral("commands.xml"));
     {

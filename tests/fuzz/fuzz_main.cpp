@@ -1,14 +1,14 @@
-// libFuzzer entry: every input is a command file.
-#include "FuzzCommandFile.h"
+// libFuzzer entry: every input goes to the target's FuzzOneInput.
+#include "FuzzTarget.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzCommandFileInitialize(argc, argv);
+    FuzzInitialize(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzCommandFileRun(data, size);
+    FuzzOneInput(data, size);
     return 0;
 }

@@ -1,7 +1,9 @@
-// Runs the fuzzer's seed corpus and the inputs that once found faults through
-// the same code as the fuzzer, in the ordinary builds (no libFuzzer needed).
-#include "FuzzCommandFile.h"
+// Runs a fuzz target's seed corpus and the inputs that once found faults
+// through the same code as the fuzzer, in the ordinary builds (no libFuzzer
+// needed). The folders to replay are the arguments.
+#include "FuzzTarget.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -10,10 +12,17 @@
 
 int main(int argc, char** argv)
 {
-    FuzzCommandFileInitialize(&argc, &argv);
+    QStringList folders;
+    for (int index = 1; index < argc; ++index)
+        folders.append(QString::fromLocal8Bit(argv[index]));
+    FuzzInitialize(&argc, &argv);
     int inputs = 0;
-    for (const char* folder : {VELMORA_FUZZ_DIR "/corpus", VELMORA_FUZZ_DIR "/regressions"}) {
-        const QDir dir(QString::fromUtf8(folder));
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            std::fprintf(stderr, "no folder %s\n", qPrintable(folder));
+            return 1;
+        }
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
             if (!file.open(QIODevice::ReadOnly)) {
@@ -22,7 +31,7 @@ int main(int argc, char** argv)
             }
             const QByteArray bytes = file.readAll();
             std::fprintf(stderr, "input %s (%d bytes)\n", qPrintable(name), static_cast<int>(bytes.size()));
-            FuzzCommandFileRun(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+            FuzzOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
             ++inputs;
         }
     }

@@ -3,8 +3,11 @@
 // Image files of a few bytes, made by the tests themselves: the headers
 // announce any size, the pixel data is as small as the format allows.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <QtEndian>
 
@@ -93,6 +96,70 @@ inline QByteArray BmpHeaderDeclaring(qint32 width, qint32 height)
     bmp[26] = 1;  // planes
     bmp[28] = 24; // bits per pixel
     return bmp;
+}
+
+// An icon file of one entry whose directory lists listedWidth x listedHeight
+// (0 for 256) and whose image is image, at offset past the directory (or
+// beyond the end of the file).
+inline QByteArray IcoHolding(const QByteArray& image, int listedWidth, int listedHeight, bool offsetBeyondEnd = false)
+{
+    auto put = [](QByteArray& bytes, int at, quint32 value, int count) {
+        for (int k = 0; k < count; ++k)
+            bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    QByteArray ico(6 + 16, '\0');
+    put(ico, 2, 1, 2); // an icon, not a cursor
+    put(ico, 4, 1, 2); // one entry
+    ico[6] = static_cast<char>(listedWidth);
+    ico[7] = static_cast<char>(listedHeight);
+    put(ico, 6 + 4, 1, 2);  // planes
+    put(ico, 6 + 6, 32, 2); // bits per pixel
+    put(ico, 6 + 8, static_cast<quint32>(image.size()), 4);
+    put(ico, 6 + 12, offsetBeyondEnd ? 0x7FFFFFF0u : static_cast<quint32>(ico.size()), 4);
+    return ico + image;
+}
+
+// The bitmap of an icon entry: a 40-byte header announcing width x height
+// (height counting the colour and the mask rows), then 32-bit pixels for a
+// 1 x 1 image and its mask.
+inline QByteArray IcoBitmapDeclaring(qint32 width, qint32 height)
+{
+    QByteArray dib(40 + 4 + 4, '\0');
+    auto put32 = [&](int at, quint32 value) {
+        for (int k = 0; k < 4; ++k)
+            dib[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put32(0, 40);
+    put32(4, static_cast<quint32>(width));
+    put32(8, static_cast<quint32>(height));
+    dib[12] = 1;  // planes
+    dib[14] = 32; // bits per pixel
+    return dib;
+}
+
+// An image of width x height encoded by Qt in format.
+inline QByteArray Encoded(int width, int height, const char* format, bool progressive = false)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return buffer.data();
+}
+
+// A JPEG with its last scan repeated until it holds scans scans. Outside the
+// segments before the first scan, FF DA appears only as a start of scan.
+inline QByteArray JpegWithScans(const QByteArray& jpeg, int scans)
+{
+    const int last = jpeg.lastIndexOf("\xFF\xDA");
+    const QByteArray scan = jpeg.mid(last, jpeg.size() - 2 - last);
+    QByteArray out = jpeg.left(jpeg.size() - 2);
+    for (int have = jpeg.count("\xFF\xDA"); have < scans; ++have)
+        out += scan;
+    return out + "\xFF\xD9";
 }
 
 inline bool WriteFile(const QString& path, const QByteArray& data)

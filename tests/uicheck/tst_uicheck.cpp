@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,7 @@ private slots:
     void workingDirectoryDecidesRelativeIcons();
     void applicationResourceList();
     void iconTooLargeToDecode();
+    void iconsRefusedByTheirOwnHeadersAndTheBudget();
     void shippedCommandFilesAreClean_data();
     void shippedCommandFilesAreClean();
 };
@@ -486,6 +488,50 @@ void TestUiCheck::iconTooLargeToDecode()
     const QStringList icons = run.lines.filter(QStringLiteral("icon "));
     QCOMPARE(icons.size(), 1);
     QVERIFY2(icons[0].startsWith(file + QStringLiteral(":3: icon \"bomb.gif\" of \"Bomb\": icon too large to decode")),
+             qPrintable(icons[0]));
+}
+
+// An icon file's directory that lists 16 x 16 for an entry of 12000 x 12000,
+// a JPEG of 101 scans, and the fourth of four GIFs of 4096 x 4096 (with the
+// ten view icons of 32 x 32, past the window's budget of 64 Mi pixels) are
+// what the shell refuses; a file named again in another spelling is decoded,
+// and counted, once.
+void TestUiCheck::iconsRefusedByTheirOwnHeadersAndTheBudget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(TestSupport::WriteFile(dir.filePath(QStringLiteral("lying.ico")),
+                                   TestSupport::IcoHolding(TestSupport::PngHeaderDeclaring(12000, 12000), 16, 16)));
+    QString records = QStringLiteral("  <Command Id=\"Lying\" UiName=\"Lying\" MenuBar=\"File\" Icon=\"lying.ico\"/>\n");
+    if (QImageReader::supportedImageFormats().contains("jpeg")) {
+        QVERIFY(TestSupport::WriteFile(
+            dir.filePath(QStringLiteral("scans.jpg")),
+            TestSupport::JpegWithScans(TestSupport::Encoded(16, 16, "jpeg", true), 101)));
+        records += QStringLiteral("  <Command Id=\"Scans\" UiName=\"Scans\" MenuBar=\"File\" Icon=\"scans.jpg\"/>\n");
+    }
+    for (int index = 0; index < 4; ++index) {
+        QVERIFY(TestSupport::WriteFile(dir.filePath(QStringLiteral("big%1.gif").arg(index)),
+                                       TestSupport::GifDeclaring(4096, 4096)));
+        records += QStringLiteral("  <Command Id=\"Big%1\" UiName=\"Big\" MenuBar=\"File\" Icon=\"big%1.gif\"/>\n").arg(index);
+        if (index == 0)
+            records += QStringLiteral("  <Command Id=\"Again\" UiName=\"Again\" MenuBar=\"File\" Icon=\"./big0.gif\"/>\n");
+    }
+    const QString file = WriteCommandFile(dir, QStringLiteral("icons.xml"), records);
+
+    const Run run = Check({QStringLiteral("--workdir"), dir.path(), file});
+    QCOMPARE(run.status, 1);
+    QStringList icons = run.lines.filter(QStringLiteral(": icon "));
+    QVERIFY2(icons.size() >= 2, qPrintable(run.lines.join(QLatin1Char('\n'))));
+    QVERIFY2(icons.takeFirst().contains(QStringLiteral("icon \"lying.ico\" of \"Lying\": icon too large to decode: "
+                                                       "144000000 pixels")),
+             qPrintable(run.lines.join(QLatin1Char('\n'))));
+    if (QImageReader::supportedImageFormats().contains("jpeg"))
+        QVERIFY2(icons.takeFirst().contains(QStringLiteral("icon \"scans.jpg\" of \"Scans\": icon too costly to decode: "
+                                                           "101 scans, at most 100 are allowed (the shell shows no icon)")),
+                 qPrintable(run.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(icons.size(), 1);
+    QVERIFY2(icons[0].contains(QStringLiteral("icon \"big3.gif\" of \"Big3\": icon refused: the window's icons would "
+                                              "take 67119104 pixels to decode, at most 67108864 are allowed")),
              qPrintable(icons[0]));
 }
 

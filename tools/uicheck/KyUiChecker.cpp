@@ -50,6 +50,12 @@ QString FromPlatform(const std::string& text)
 
 // A value of the file in quotes. A long one is shortened, so that a damaged
 // or hostile file still gives findings of readable length.
+// What the checker says of an icon the shell refuses.
+QString RefusedIcon(const KyIconCheck& check)
+{
+    return QStringLiteral("%1 (the shell shows no icon)").arg(check.reason);
+}
+
 QString Quoted(const QString& text)
 {
     const int longest = 120;
@@ -611,40 +617,42 @@ QString KyUiChecker::ResolveIcon(const QString& icon) const
         const QString name = QLatin1Char(':') + QDir::cleanPath(QLatin1Char('/') + icon.mid(1));
         return m_ResourceFiles.value(name, icon);
     }
+    // Clean, as the shell's cache keys its icons.
     if (QDir::isRelativePath(icon) && !m_WorkingDirectory.isEmpty())
-        return QDir(m_WorkingDirectory).absoluteFilePath(icon);
-    return icon;
+        return QDir::cleanPath(QDir(m_WorkingDirectory).absoluteFilePath(icon));
+    return QDir::cleanPath(icon);
 }
 
-QString KyUiChecker::IconProblem(const QString& resolved, bool& noImage) const
+QString KyUiChecker::IconProblem(const QString& resolved, bool& noImage, KyIconCheck& check) const
 {
-    const auto known = m_IconProblems.constFind(resolved);
-    if (known != m_IconProblems.constEnd()) {
-        noImage = known->second;
-        return known->first;
+    auto known = m_IconProblems.constFind(resolved);
+    if (known == m_IconProblems.constEnd()) {
+        // The shell's own guard, run before anything decodes the file: what
+        // it refuses the shell shows no icon for. No file, or no image at
+        // all, is reported as no image.
+        IconVerdict verdict;
+        verdict.check = KyIconGuard::Check(resolved);
+        const KyIconCheck& check = verdict.check;
+        switch (check.verdict) {
+        case KyIconCheck::NotRegular:
+        case KyIconCheck::FileTooLarge:
+        case KyIconCheck::TooManyImages:
+        case KyIconCheck::CanvasTooLarge:
+        case KyIconCheck::TooCostly:
+        case KyIconCheck::OverBudget:
+            verdict.problem = RefusedIcon(check);
+            break;
+        default:
+            verdict.noImage = !check.IsUsable() || QIcon(resolved).pixmap(QSize(32, 32)).isNull();
+            if (verdict.noImage)
+                verdict.problem = QStringLiteral("resolves to no image");
+            break;
+        }
+        known = m_IconProblems.insert(resolved, verdict);
     }
-
-    // The shell's own guard, run before anything decodes the file: what it
-    // refuses the shell shows no icon for. No file, or no image at all, is
-    // reported as no image.
-    const KyIconCheck check = KyIconGuard::Check(resolved);
-    QString problem;
-    noImage = false;
-    switch (check.verdict) {
-    case KyIconCheck::NotRegular:
-    case KyIconCheck::FileTooLarge:
-    case KyIconCheck::TooManyImages:
-    case KyIconCheck::CanvasTooLarge:
-        problem = QStringLiteral("%1 (the shell shows no icon)").arg(check.reason);
-        break;
-    default:
-        noImage = !check.IsUsable() || QIcon(resolved).pixmap(QSize(32, 32)).isNull();
-        if (noImage)
-            problem = QStringLiteral("resolves to no image");
-        break;
-    }
-    m_IconProblems.insert(resolved, qMakePair(problem, noImage));
-    return problem;
+    noImage = known->noImage;
+    check = known->check;
+    return known->problem;
 }
 
 QStringList KyUiChecker::ViewCommandIds()
@@ -780,6 +788,8 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
     menus.Add(QStringLiteral("&Window"), 0, findings);
     QHash<QString, int> idLines;
     QHash<QString, KyFirstUse> shortcuts;
+    QSet<QString> decodedIcons; // resolved paths, each counted once
+    qint64 iconPixels = 0;
     QHash<QString, int> toolBarsNamedByCommands;
 
     for (const KyRecord& record : commands) {
@@ -831,7 +841,20 @@ KyUiChecker::Result KyUiChecker::Check(const QString& fileName, QList<KyUiFindin
             const bool resource = icon.startsWith(QLatin1Char(':'));
             const bool relative = !resource && QDir::isRelativePath(icon);
             bool noImage = false;
-            const QString problem = IconProblem(ResolveIcon(icon), noImage);
+            KyIconCheck check;
+            const QString resolved = ResolveIcon(icon);
+            QString problem = IconProblem(resolved, noImage, check);
+            // The shell decodes each file once, within one budget of pixels
+            // for all icons of the window.
+            if (problem.isEmpty() && !decodedIcons.contains(resolved)) {
+                check = KyIconGuard::WithinBudget(check, iconPixels);
+                if (check.IsUsable()) {
+                    iconPixels += check.pixels;
+                    decodedIcons.insert(resolved);
+                } else {
+                    problem = RefusedIcon(check);
+                }
+            }
             if (!problem.isEmpty() && !noImage) {
                 findings.append({line, QStringLiteral("icon %1 of %2: %3").arg(Quoted(icon), Quoted(id), problem)});
             } else if (noImage) {

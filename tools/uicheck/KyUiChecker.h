@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/KyIconGuard.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -62,13 +64,20 @@ private:
     QString ResolveIcon(const QString& icon) const;
     // Why the icon gives no image, as the shell would load it (noImage: it
     // is missing or no image at all, rather than refused); empty when it
-    // gives one. Each resolved path is looked at once.
-    QString IconProblem(const QString& resolved, bool& noImage) const;
+    // gives one. check is the guard's verdict. Each resolved path is looked
+    // at once.
+    QString IconProblem(const QString& resolved, bool& noImage, KyIconCheck& check) const;
 
     QString m_WorkingDirectory;
     QHash<QString, QString> m_ResourceFiles; // ":/prefix/name" -> file on disk
     bool m_HasResourceList = false;
-    mutable QHash<QString, QPair<QString, bool>> m_IconProblems; // resolved path -> problem, noImage
+    struct IconVerdict
+    {
+        QString problem;
+        bool noImage = false;
+        KyIconCheck check;
+    };
+    mutable QHash<QString, IconVerdict> m_IconProblems; // resolved path -> what the shell makes of it
     mutable int m_UnlistedResourceIcons = 0;
 };
 
