@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -255,10 +256,23 @@ int main(int argc, char* argv[])
         return app.exec();
     }
 
-    // A screenshot shows every file read: each is waited for in turn.
+    // A screenshot shows every file read: each is waited for in turn. A
+    // window closed meanwhile stops the read and ends the run, as a close
+    // ends any other (Qt quits on the last window closed only inside exec).
+    bool closed = false;
+    if (QWindow* handle = window.windowHandle()) {
+        QObject::connect(handle, &QWindow::visibleChanged, &window, [&closed, &window](bool visible) {
+            if (visible)
+                return;
+            closed = true;
+            window.CancelOpeningStlFile();
+        });
+    }
     for (const Argument& argument : files) {
         const StlPath file = PathOf(argument);
         window.OpenStlFile(file.shown, file.path);
+        if (closed)
+            return 0;
     }
     const QString file = parser.value(screenshot);
     const bool drawn = window.SaveScreenshot(file, 15000);

@@ -165,6 +165,7 @@ private slots:
     void windowFitsTheScreenAtScale2();
     void offscreenViewsAreNotDrawn();
     void fewTrianglesBackToBackAreDrawn();
+    void closingDuringACommandLineLoadEndsTheProcess_data();
     void closingDuringACommandLineLoadEndsTheProcess();
     void commandFileThatDoesNotLoadEndsTheRun();
     void undecodableFileName_data();
@@ -274,8 +275,16 @@ void TestDemoScreenshot::fewTrianglesBackToBackAreDrawn()
     QCOMPARE(shot.parts.count(QStringLiteral("view")), 1);
 }
 
+void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess_data()
+{
+    QTest::addColumn<bool>("screenshot");
+    QTest::newRow("interactive") << false;
+    QTest::newRow("screenshot run") << true;
+}
+
 void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess()
 {
+    QFETCH(bool, screenshot);
     // The window is closed as a window manager closes it while the file
     // named on the command line is still read: the process ends soon, and
     // with 0, as a close at any other time.
@@ -291,7 +300,10 @@ void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess()
     // Nothing of the user's saved window in the way.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     demo.setProcessEnvironment(environment);
-    demo.start(QStringLiteral(VELMORA_DEMO_EXE), {large});
+    QStringList arguments{large};
+    if (screenshot)
+        arguments = QStringList{QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shot.png"))} + arguments;
+    demo.start(QStringLiteral(VELMORA_DEMO_EXE), arguments);
     QVERIFY(demo.waitForStarted());
     Window window = 0;
     QElapsedTimer clock;
@@ -303,14 +315,14 @@ void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess()
     QVERIFY2(window, "the demo's window did not come up");
     SendClose(display, window);
     clock.restart();
-    const bool ended = demo.waitForFinished(15000);
+    const bool ended = demo.waitForFinished(5000);
     XCloseDisplay(display);
     if (!ended) {
         demo.kill();
         demo.waitForFinished();
     }
     const QString output = QString::fromLocal8Bit(demo.readAllStandardOutput() + demo.readAllStandardError());
-    QVERIFY2(ended, qPrintable(QStringLiteral("still running 15 s after the close\n") + output));
+    QVERIFY2(ended, qPrintable(QStringLiteral("still running 5 s after the close\n") + output));
     QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
     QVERIFY2(demo.exitCode() == 0, qPrintable(output));
     qInfo("ended %lld ms after the close", static_cast<long long>(clock.elapsed()));
