@@ -259,9 +259,12 @@ int main(int argc, char* argv[])
     // A screenshot shows every file read: each is waited for in turn. A
     // window closed meanwhile stops the read and ends the run, as a close
     // ends any other (Qt quits on the last window closed only inside exec).
+    // The watch ends with the reads: the window hides once more while it is
+    // destroyed, when it can no longer be called.
     bool closed = false;
+    QMetaObject::Connection watch;
     if (QWindow* handle = window.windowHandle()) {
-        QObject::connect(handle, &QWindow::visibleChanged, &window, [&closed, &window](bool visible) {
+        watch = QObject::connect(handle, &QWindow::visibleChanged, &window, [&closed, &window](bool visible) {
             if (visible)
                 return;
             closed = true;
@@ -272,8 +275,11 @@ int main(int argc, char* argv[])
         const StlPath file = PathOf(argument);
         window.OpenStlFile(file.shown, file.path);
         if (closed)
-            return 0;
+            break;
     }
+    QObject::disconnect(watch);
+    if (closed)
+        return 0;
     const QString file = parser.value(screenshot);
     const bool drawn = window.SaveScreenshot(file, 15000);
     if (!QFileInfo::exists(file)) {
