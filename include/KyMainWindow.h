@@ -44,7 +44,13 @@ public:
     // The most recently constructed main window.
     static KyMainWindow* s_MainWindow;
     static KyMainWindow* Instance();
-    // The whole bootstrap: configuration file, platform initialisation, library paths.
+    // The whole bootstrap: configuration file, platform initialisation, library
+    // paths. Call it after constructing QApplication and before any 3D view or
+    // thread of the application exists: when Qt runs on X11 it first sets the
+    // process's DISPLAY to the display Qt uses (Qt may have been given another
+    // one with -display), so that the platform draws where Qt shows the
+    // window. Setting the environment is not safe while other threads run,
+    // which is why it happens here, once, and not when a view is made.
     static bool InitializeApplication(const QString& configFileName);
 
     // Lays the toolbar of the ten standard view commands over the view's right edge.

@@ -21,6 +21,12 @@ class VELMORAQT_EXPORT KyWindow3d : public QWidget
     Q_OBJECT
 
 public:
+    // Makes the platform view in the widget's own native window. The first
+    // view of the process also checks that views can draw under the Qt
+    // platform in use (they draw through X11: Qt's xcb platform, on an X
+    // server or XWayland); where they cannot, it says so once, on standard
+    // error and on the main window's console, with the remedy. The headless
+    // platforms (offscreen, minimal) stay silent.
     explicit KyWindow3d(QWidget* parent = nullptr);
     ~KyWindow3d() override;
 

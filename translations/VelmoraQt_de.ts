@@ -228,6 +228,17 @@
     </message>
 </context>
 <context>
+    <name>Tarvo::QtUi::KyViewPresentation</name>
+    <message>
+        <source>The 3D views cannot draw: they draw into X11 windows, and Qt runs on its &quot;%1&quot; platform. Start the application with QT_QPA_PLATFORM=xcb (on a Wayland desktop this runs it on XWayland), or have it call KyApp::PreferX11Platform before it constructs QApplication.</source>
+        <translation>Die 3D-Ansichten können nicht zeichnen: Sie zeichnen in X11-Fenster, und Qt läuft auf seiner Plattform „%1“. Starten Sie die Anwendung mit QT_QPA_PLATFORM=xcb (auf einem Wayland-Desktop läuft sie dann auf XWayland), oder lassen Sie sie KyApp::PreferX11Platform aufrufen, bevor sie QApplication erzeugt.</translation>
+    </message>
+    <message>
+        <source>The 3D views cannot draw: they draw into X11 windows, Qt runs on its &quot;%1&quot; platform, and no X display can be reached (DISPLAY is unset or names no X server). Start the application on an X server, or on a Wayland desktop with XWayland and QT_QPA_PLATFORM=xcb.</source>
+        <translation>Die 3D-Ansichten können nicht zeichnen: Sie zeichnen in X11-Fenster, Qt läuft auf seiner Plattform „%1“, und keine X-Anzeige ist erreichbar (DISPLAY ist nicht gesetzt oder nennt keinen X-Server). Starten Sie die Anwendung auf einem X-Server oder auf einem Wayland-Desktop mit XWayland und QT_QPA_PLATFORM=xcb.</translation>
+    </message>
+</context>
+<context>
     <name>TestManagerWidget</name>
     <message>
         <source>Test Manager</source>

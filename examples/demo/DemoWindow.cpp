@@ -35,9 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
-#include <QRegion>
 #include <QScreen>
-#include <QSet>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -67,43 +65,6 @@ void Pause(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// True when the part of the picture covered by rect holds more than a
-// couple of colours: a view that has drawn shows at least its background,
-// its grid or axes and some shading.
-bool HasDrawn(const QImage& image, const QRect& rect)
-{
-    const QRect area = rect.intersected(image.rect());
-    if (area.width() < 8 || area.height() < 8)
-        return false;
-    QSet<QRgb> colours;
-    const int step = 4;
-    for (int y = area.top(); y <= area.bottom(); y += step) {
-        for (int x = area.left(); x <= area.right(); x += step) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 8)
-                return true;
-        }
-    }
-    return false;
-}
-
-// The part of a view that the platform draws: the view without its toolbar
-// (whose buttons would count as a drawn picture in a view that drew nothing).
-QRect DrawingArea(const QWidget* view)
-{
-    QRegion area(view->rect());
-    for (const QToolBar* toolBar : view->findChildren<QToolBar*>()) {
-        if (toolBar->isVisible())
-            area -= toolBar->geometry();
-    }
-    QRect largest;
-    for (const QRect& rect : area) {
-        if (rect.width() * rect.height() > largest.width() * largest.height())
-            largest = rect;
-    }
-    return largest;
 }
 
 } // namespace
@@ -498,6 +459,7 @@ bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
 
     QImage previous;
     QImage picture;
+    QList<std::uint64_t> previousPresented;
     bool drawn = false;
     while (true) {
         Pause(150);
@@ -510,27 +472,30 @@ bool DemoWindow::SaveScreenshot(const QString& fileName, int timeoutMs)
             shot = grab();
         picture = shot.toImage();
 
+        // Drawn is what the views say they presented: every visible view
+        // has put a frame into its own window (what the picture's area shows
+        // could otherwise be a widget behind it: Qt 6's offscreen platform
+        // composes every backing store there). A picture of few colours,
+        // such as a small part on the background, is as drawn as any.
         bool allDrawn = true;
+        QList<std::uint64_t> presented;
         for (KyWindow3d* view : findChildren<KyWindow3d*>()) {
             if (!view->isVisible())
                 continue;
-            // The platform must have put a frame into the view's window: what
-            // the area shows could otherwise be a widget behind it (Qt 6's
-            // offscreen platform composes every backing store there).
             const Tarvo::API::Renderer renderer = view->GetRenderer();
-            const QPoint origin = view->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
-            if (!renderer.IsPresenting() || renderer.GetFramesPresented() == 0
-                || !HasDrawn(picture, DrawingArea(view).translated(origin)))
+            if (!renderer.IsPresenting() || renderer.GetFramesPresented() == 0)
                 allDrawn = false;
+            presented.append(renderer.GetFramesPresented());
         }
-        // Drawn, and two pictures in a row agree: the views have settled.
-        if (allDrawn && !previous.isNull() && previous == picture) {
-            drawn = true;
+        drawn = allDrawn;
+        // Settled: no view presented a new frame since the last look, and
+        // two pictures in a row agree.
+        if (allDrawn && presented == previousPresented && !previous.isNull() && previous == picture)
             break;
-        }
         if (clock.elapsed() > timeoutMs)
             break;
         previous = picture;
+        previousPresented = presented;
     }
 
     if (!picture.save(fileName))

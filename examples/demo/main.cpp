@@ -4,8 +4,8 @@
 
 #include "DemoWindow.h"
 
+#include <KyApp.h>
 #include <KyMainWindow.h>
-
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,8 +19,10 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
+#include <memory>
 
 
 namespace {
@@ -89,6 +91,63 @@ QList<Argument> FileArguments(int argc, char* argv[], const QStringList& positio
     return files;
 }
 
+// A file of the command line as the window opens it: the name shown (made
+// absolute), and the path handed to the reader. A name the local encoding
+// cannot hold is handed on as the argument's own bytes, made absolute like
+// the others; the name shown is then its Latin-1 reading.
+struct StlPath
+{
+    QString shown;
+    std::string path;
+};
+
+StlPath PathOf(const Argument& file)
+{
+    StlPath result;
+    result.shown = QDir::cleanPath(QDir::current().absoluteFilePath(file.name));
+    if (file.representable) {
+        result.path = Tarvo::QtUi::KyApp::ToString(result.shown);
+        return result;
+    }
+    QByteArray path = file.raw;
+    if (QDir::isRelativePath(file.name))
+        path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    result.path = path.toStdString();
+    return result;
+}
+
+// Reads the files of the command line one after the other, each begun from
+// the event loop once the one before has ended. No read holds a loop of its
+// own before QApplication::exec runs, so closing the window while a file is
+// read quits the application as at any other time (the window stops the read
+// as it goes).
+void OpenFromEventLoop(Demo::DemoWindow& window, const QList<Argument>& files)
+{
+    auto pending = std::make_shared<QList<Argument>>(files);
+    auto openNext = [&window, pending] {
+        // A read the user began meanwhile ends first; its end comes back here.
+        while (!pending->isEmpty() && !window.IsOpeningStlFile()) {
+            const StlPath file = PathOf(pending->takeFirst());
+            if (window.BeginOpenStlFile(file.shown, file.path))
+                return;
+        }
+    };
+    QObject::connect(&window, &Demo::DemoWindow::StlFileOpened, &window, [openNext] { openNext(); },
+                     Qt::QueuedConnection);
+    QTimer::singleShot(0, &window, openNext);
+}
+
+// What a screenshot run says when the views had not drawn: the Qt platform
+// in use, and why it shows no picture.
+QString NotDrawnReason()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return QStringLiteral("Qt's \"xcb\" platform is in use; the views had presented no picture into their windows");
+    return QStringLiteral("Qt's \"%1\" platform is in use, and it draws no views on screen: the views draw into "
+                          "X11 windows; run with QT_QPA_PLATFORM=xcb").arg(platform);
+}
+
 // Sizes the window to the screen's working area (at most 1200 x 800), frame
 // included, and puts it at the area's top left.
 void PlaceOnScreen(QWidget& window)
@@ -123,6 +182,9 @@ int main(int argc, char* argv[])
     // there are some (Qt 6 always does this).
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
+    // Before Qt starts: on a Wayland desktop Qt runs on XWayland, where the
+    // views can draw, unless the user chose a platform.
+    Tarvo::QtUi::KyApp::PreferX11Platform(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-demo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -188,33 +250,46 @@ int main(int argc, char* argv[])
 
     window.ShowMessage(QCoreApplication::translate(
         "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));
-    for (const Argument& file : FileArguments(argc, argv, parser.positionalArguments())) {
-        const QString shown = QDir::cleanPath(QDir::current().absoluteFilePath(file.name));
-        if (file.representable) {
-            window.OpenStlFile(shown);
-            continue;
-        }
-        // The reader takes the name as bytes: the argument's own, made
-        // absolute like the others; the name shown is the Latin-1 reading.
-        QByteArray path = file.raw;
-        if (QDir::isRelativePath(file.name))
-            path = QFile::encodeName(QDir::currentPath()) + '/' + path;
-        window.OpenStlFile(shown, path.toStdString());
+    const QList<Argument> files = FileArguments(argc, argv, parser.positionalArguments());
+    if (!screenshotMode) {
+        OpenFromEventLoop(window, files);
+        return app.exec();
     }
 
-    if (screenshotMode) {
-        const QString file = parser.value(screenshot);
-        const bool drawn = window.SaveScreenshot(file, 15000);
-        if (!QFileInfo::exists(file)) {
-            QTextStream(stderr) << "velmora-demo: cannot write " << file << '\n';
-            return 1;
-        }
-        if (!drawn) {
-            QTextStream(stderr) << "velmora-demo: the 3D views had not drawn when the screenshot was taken"
-                                << " (the offscreen platform draws no views on screen)\n";
-            return 3;
-        }
-        return 0;
+    // A screenshot shows every file read: each is waited for in turn. A
+    // window closed meanwhile stops the read and ends the run, as a close
+    // ends any other (Qt quits on the last window closed only inside exec).
+    // The watch ends with the reads: the window hides once more while it is
+    // destroyed, when it can no longer be called.
+    bool closed = false;
+    QMetaObject::Connection watch;
+    if (QWindow* handle = window.windowHandle()) {
+        watch = QObject::connect(handle, &QWindow::visibleChanged, &window, [&closed, &window](bool visible) {
+            if (visible)
+                return;
+            closed = true;
+            window.CancelOpeningStlFile();
+        });
     }
-    return app.exec();
+    for (const Argument& argument : files) {
+        const StlPath file = PathOf(argument);
+        window.OpenStlFile(file.shown, file.path);
+        if (closed)
+            break;
+    }
+    QObject::disconnect(watch);
+    if (closed)
+        return 0;
+    const QString file = parser.value(screenshot);
+    const bool drawn = window.SaveScreenshot(file, 15000);
+    if (!QFileInfo::exists(file)) {
+        QTextStream(stderr) << "velmora-demo: cannot write " << file << '\n';
+        return 1;
+    }
+    if (!drawn) {
+        QTextStream(stderr) << "velmora-demo: the 3D views had not drawn when the screenshot was taken ("
+                            << NotDrawnReason() << ")\n";
+        return 3;
+    }
+    return 0;
 }

@@ -1,5 +1,7 @@
 #include <KyApp.h>
 
+#include "core/KyPlatformChoice.h"
+
 #include <VelmoraAPI/GlobalInstance.h>
 
 #include <QByteArray>
@@ -47,6 +49,22 @@ bool KyApp::Initializ()
 
     s_InitializePending = false;
     return Tarvo::API::GlobalInstance::Initialize(ToString(QCoreApplication::applicationDirPath()));
+}
+
+bool KyApp::PreferX11Platform(int argc, char* argv[])
+{
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc && argv && argv[i]; ++i)
+        arguments.append(QByteArray(argv[i]));
+    if (KyPlatformChoice::UserChosePlatform(qgetenv("QT_QPA_PLATFORM"), arguments))
+        return false;
+    if (!KyPlatformChoice::IsWaylandSession(qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY")))
+        return false;
+    if (!KyPlatformChoice::XDisplayAvailable(qgetenv("DISPLAY")))
+        return false;
+    // Still single-threaded: QApplication does not exist yet.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
 }
 
 } // namespace QtUi

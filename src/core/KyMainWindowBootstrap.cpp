@@ -1,6 +1,8 @@
 #include <KyApp.h>
 #include <KyMainWindow.h>
 
+#include "view/KyViewDisplay.h"
+
 #include <VelmoraAPI/GlobalInstance.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,12 @@ namespace QtUi {
 
 bool KyMainWindow::InitializeApplication(const QString& configFileName)
 {
+    // The platform opens the display that DISPLAY names: make it Qt's. It
+    // changes the process's environment, which is safe only while no other
+    // thread may read it: here, before any view and any of the application's
+    // threads, and never again later.
+    KyViewDisplay::ShareWithPlatform();
+
     KyApp::SetConfigFilename(configFileName);
     const bool initialized = KyApp::Initializ();
 

@@ -8,9 +8,10 @@ namespace QtUi {
 
 // The platform presents its views through an X connection of its own, which
 // it opens on the display named by DISPLAY, as every X program does. Qt may
-// be on another display (started with -display). Before the first platform
-// view exists, the process's DISPLAY is made to name Qt's display, so that
-// the platform draws on the screen Qt shows the windows on and never into a
+// be on another display (started with -display). At the bootstrap, while
+// the application is still single-threaded and before any platform view
+// exists, the process's DISPLAY is made to name Qt's display, so that the
+// platform draws on the screen Qt shows the windows on and never into a
 // window of the same id on another display.
 class KyViewDisplay
 {

@@ -2,7 +2,7 @@
 
 #include <KyApp.h>
 
-#include "view/KyViewDisplay.h"
+#include "view/KyViewPresentation.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 #include <VelmoraAPI/InputEvent.h>
@@ -86,14 +86,14 @@ KyWindow3d::KyWindow3d(QWidget* parent)
 
     // A view must never meet an uninitialised platform.
     KyApp::Initializ();
-    // The platform opens the display that DISPLAY names: make it Qt's.
-    KyViewDisplay::ShareWithPlatform();
 
     // winId() creates the native window, after the attributes above are set.
     // The true size follows with the first resize event.
     const WId window = winId();
     m_View = Tarvo::API::GlobalInstance::application.CreateView(static_cast<long>(window), 100, 100);
     m_View.ShowCoordinateAxis(true);
+    // A user whose views cannot draw under this Qt platform is told why.
+    KyViewPresentation::ReportOnce();
 
     connect(&m_DrawTimer, SIGNAL(timeout()), this, SLOT(OnDrawTimerTick()));
     m_DrawTimer.start(50);

@@ -14,6 +14,8 @@ private slots:
     void initTestCase();
     void exportedClassesAreExactlyThePublicOnes();
     void mainWindowPointerIsData();
+    void staticAdditionsAreExported_data();
+    void staticAdditionsAreExported();
     void frameWindowInstantiationIsExportedWhole_data();
     void frameWindowInstantiationIsExportedWhole();
     void internalClassesStayHidden_data();
@@ -79,6 +81,21 @@ void TestExports::mainWindowPointerIsData()
     QCOMPARE(found.size(), 1);
     QVERIFY(!m_Symbols.filter(QStringLiteral("Tarvo::QtUi::KyMainWindow::Instance()")).isEmpty());
     QVERIFY(!m_Symbols.filter(QStringLiteral("vtable for Tarvo::QtUi::KyFrameWindow<QMainWindow>")).isEmpty());
+}
+
+// Static operations added to exported classes: functions of their class, not
+// virtual ones (tst_slotorder pins the virtual tables).
+void TestExports::staticAdditionsAreExported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("KyApp::PreferX11Platform") << QStringLiteral("Tarvo::QtUi::KyApp::PreferX11Platform(int, char**)");
+}
+
+void TestExports::staticAdditionsAreExported()
+{
+    QFETCH(QString, name);
+    const QStringList found = m_Symbols.filter(QRegularExpression(QStringLiteral("^T ") + QRegularExpression::escape(name) + QLatin1Char('$')));
+    QVERIFY2(found.size() == 1, qPrintable(name));
 }
 
 // Every member of the library's KyFrameWindow<QMainWindow>, each variant of

@@ -2,6 +2,8 @@
 // dark theme, a view tab whose native window shows the sample part, the test
 // manager and the console.
 
+#include "support/PictureDetail.h"
+
 #include <QColor>
 #include <QFile>
 
@@ -11,8 +13,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRect>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+using TestSupport::ShareOfDetail;
 
 namespace {
 
@@ -54,21 +62,6 @@ Shot RunDemo(const QStringList& files, QTemporaryDir& dir, const QString& platfo
     return shot;
 }
 
-// Share of the pixels in rect that differ from its most common colour.
-double ShareOfDetail(const QImage& image, const QRect& rect)
-{
-    const QRect area = rect.intersected(image.rect());
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    int most = 0;
-    for (int c : counts)
-        most = qMax(most, c);
-    const int total = area.width() * area.height();
-    return total ? 1.0 - double(most) / total : 0.0;
-}
-
 int DistinctColours(const QImage& image, const QRect& rect)
 {
     const QRect area = rect.intersected(image.rect());
@@ -90,6 +83,76 @@ double ShareOfColour(const QImage& image, const QRect& rect, QRgb colour)
     return total ? double(hits) / total : 0.0;
 }
 
+// The demo's top-level window once it is mapped, found by the process id Qt
+// puts on it; 0 while there is none.
+Window DemoWindowOf(Display* display, qint64 pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data) {
+            const unsigned long owner = *reinterpret_cast<unsigned long*>(data);
+            XWindowAttributes attributes;
+            if (owner == static_cast<unsigned long>(pid) && XGetWindowAttributes(display, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        if (data)
+            XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// What a window manager sends when the user closes a window.
+void SendClose(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// A binary STL of the given number of triangles, all alike: large enough to
+// take a while to read.
+bool WriteLargeStl(const QString& fileName, quint32 triangles)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray header(80, ' ');
+    header.append(reinterpret_cast<const char*>(&triangles), 4);
+    file.write(header);
+    const float corners[12] = {0, 0, 1, 0, 0, 0, 10, 0, 0, 0, 10, 0};
+    QByteArray one(reinterpret_cast<const char*>(corners), sizeof corners);
+    one.append(2, '\0');
+    QByteArray block;
+    for (int i = 0; i < 20000; ++i)
+        block.append(one);
+    for (quint32 written = 0; written < triangles; written += 20000) {
+        const quint32 now = qMin<quint32>(20000, triangles - written);
+        if (file.write(block.constData(), qint64(now) * one.size()) != qint64(now) * one.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDemoScreenshot : public QObject
@@ -101,6 +164,9 @@ private slots:
     void damagedFileOpensNoTab();
     void windowFitsTheScreenAtScale2();
     void offscreenViewsAreNotDrawn();
+    void fewTrianglesBackToBackAreDrawn();
+    void closingDuringACommandLineLoadEndsTheProcess_data();
+    void closingDuringACommandLineLoadEndsTheProcess();
     void commandFileThatDoesNotLoadEndsTheRun();
     void undecodableFileName_data();
     void undecodableFileName();
@@ -192,6 +258,74 @@ void TestDemoScreenshot::offscreenViewsAreNotDrawn()
     const Shot shot = RunDemo({QStringLiteral(VELMORA_DEMO_SAMPLE)}, dir, QStringLiteral("offscreen"));
     QVERIFY2(shot.exitCode == 3, qPrintable(shot.output));
     QVERIFY(shot.output.contains(QStringLiteral("had not drawn")));
+    // It names the Qt platform in use, and offscreen runs say nothing more.
+    QVERIFY2(shot.output.contains(QStringLiteral("\"offscreen\"")), qPrintable(shot.output));
+    QVERIFY2(!shot.output.contains(QStringLiteral("cannot draw")), qPrintable(shot.output));
+}
+
+void TestDemoScreenshot::fewTrianglesBackToBackAreDrawn()
+{
+    // Ten triangles, two of them back to back: a picture of few colours. It
+    // is drawn because the view presented it, whatever it shows.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Shot shot = RunDemo({QStringLiteral(VELMORA_FIXTURES_DIR "/demo/back-to-back.stl")}, dir);
+    QVERIFY2(shot.exitCode == 0, qPrintable(shot.output));
+    QVERIFY2(!shot.output.contains(QStringLiteral("had not drawn")), qPrintable(shot.output));
+    QCOMPARE(shot.parts.count(QStringLiteral("view")), 1);
+}
+
+void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess_data()
+{
+    QTest::addColumn<bool>("screenshot");
+    QTest::newRow("interactive") << false;
+    QTest::newRow("screenshot run") << true;
+}
+
+void TestDemoScreenshot::closingDuringACommandLineLoadEndsTheProcess()
+{
+    QFETCH(bool, screenshot);
+    // The window is closed as a window manager closes it while the file
+    // named on the command line is still read: the process ends soon, and
+    // with 0, as a close at any other time.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString large = dir.filePath(QStringLiteral("large.stl"));
+    QVERIFY(WriteLargeStl(large, 3000000));
+
+    Display* display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    QProcess demo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Nothing of the user's saved window in the way.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    demo.setProcessEnvironment(environment);
+    QStringList arguments{large};
+    if (screenshot)
+        arguments = QStringList{QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shot.png"))} + arguments;
+    demo.start(QStringLiteral(VELMORA_DEMO_EXE), arguments);
+    QVERIFY(demo.waitForStarted());
+    Window window = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && demo.state() == QProcess::Running && clock.elapsed() < 30000) {
+        QTest::qWait(20);
+        window = DemoWindowOf(display, demo.processId());
+    }
+    QVERIFY2(window, "the demo's window did not come up");
+    SendClose(display, window);
+    clock.restart();
+    const bool ended = demo.waitForFinished(5000);
+    XCloseDisplay(display);
+    if (!ended) {
+        demo.kill();
+        demo.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(demo.readAllStandardOutput() + demo.readAllStandardError());
+    QVERIFY2(ended, qPrintable(QStringLiteral("still running 5 s after the close\n") + output));
+    QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(demo.exitCode() == 0, qPrintable(output));
+    qInfo("ended %lld ms after the close", static_cast<long long>(clock.elapsed()));
 }
 
 void TestDemoScreenshot::commandFileThatDoesNotLoadEndsTheRun()

@@ -1,6 +1,8 @@
 // Qt on one X server (-display), DISPLAY naming another: the view's picture
 // appears on Qt's server, and a window of the same id on the other server is
-// never drawn into. The test starts the two servers itself (Xvfb).
+// never drawn into, once the bootstrap has made DISPLAY name Qt's server.
+// The test starts the two servers itself (Xvfb).
+#include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
 #include <VelmoraAPI/Probe.h>
@@ -112,6 +114,11 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+
+        // The bootstrap, before any view, makes DISPLAY name Qt's server.
+        QCOMPARE(qgetenv("DISPLAY"), QByteArray(g_Other.Name()));
+        Tarvo::QtUi::KyMainWindow::InitializeApplication(QStringLiteral("display.cfg"));
+        QCOMPARE(qgetenv("DISPLAY"), QByteArray(g_Qt.Name()));
 
         // Another program on the display DISPLAY names, with plenty of
         // windows: the first client of a fresh server gets the same ids as
