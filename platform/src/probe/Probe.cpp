@@ -5,6 +5,7 @@
 
 #include "core/PlatformState.h"
 #include "probe/Journal.h"
+#include "scene/FeatureEdges.h"
 #include "view/ExpressionEvaluator.h"
 #include "view/FrameBuffer.h"
 #include "view/RenderJob.h"
@@ -101,6 +102,11 @@ int Probe::FrameScale(const View& view)
 void Probe::SetDrawingThreads(int count)
 {
     SoftwareRenderer::LimitThreads(count);
+}
+
+void Probe::SetMeshSplitting(int count)
+{
+    FeatureEdges::SetParts(count);
 }
 
 bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels)
