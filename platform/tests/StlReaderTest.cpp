@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -352,5 +354,91 @@ TEST(StlReader, SummaryCountsDegenerateFacets)
     EXPECT_EQ(summary.triangles, 3u);
     EXPECT_EQ(summary.degenerate, 1u);
 }
+
+// ASCII facets written in many ways. Each layout, repeated over more than a
+// chunk of the file, reads into the same corners as the plain layout and
+// gives a fault after it the line it is on.
+struct AsciiLayout
+{
+    const char* name;
+    std::string facet;  // one facet: corners (i, 0, 0), (i + 0.5, 0, 0), (i, 1.25, 0) for I = i
+};
+
+std::string Layout(const std::string& facet, int i)
+{
+    std::string text = facet;
+    const std::string x = std::to_string(i);
+    for (std::size_t at; (at = text.find('I')) != std::string::npos;)
+        text.replace(at, 1, x);
+    return text;
+}
+
+// Where word stands last as a whole word (blanks around it).
+std::size_t LastWord(const std::string& text, const std::string& word)
+{
+    for (std::size_t at = text.rfind(word); at != std::string::npos && at > 0; at = text.rfind(word, at - 1)) {
+        const std::size_t end = at + word.size();
+        if (std::isspace(static_cast<unsigned char>(text[at - 1])) && end < text.size() &&
+            std::isspace(static_cast<unsigned char>(text[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+class AsciiLayoutTest : public ::testing::TestWithParam<AsciiLayout>
+{
+};
+
+TEST_P(AsciiLayoutTest, ReadsTheSameCornersAndCountsItsLines)
+{
+    const AsciiLayout& layout = GetParam();
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    // More than the first chunk of the file.
+    const int count = static_cast<int>((1u << 20) / layout.facet.size()) + 100;
+    std::string text = "solid layouts\n";
+    for (int i = 0; i < count; ++i)
+        text += Layout(layout.facet, i);
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "good.stl", text + "endsolid\n"), error);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+    const TriangleMesh& mesh = *node.GetMesh();
+    ASSERT_EQ(mesh.positions.size(), 3u * count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(mesh.positions[3 * i].x, float(i)) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 1].x, float(i) + 0.5f) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 2].y, 1.25f) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 2].z, 0.0f) << i;
+    }
+
+    // A word out of place in the next facet, on the line it is on.
+    const std::string bad = Layout(layout.facet, count);
+    for (const char* word : {"normal", "loop", "vertex", "endloop", "endfacet"}) {
+        const std::size_t at = LastWord(bad, word);
+        ASSERT_NE(at, std::string::npos) << word;
+        const std::string damaged = text + bad.substr(0, at) + "wrong" + bad.substr(at + std::strlen(word));
+        const auto line = std::count(damaged.begin(), damaged.begin() + text.size() + at, '\n') + 1;
+        EXPECT_TRUE(StlReader::ReadFile(VelmoraTest::WriteFile(dir / "bad.stl", damaged), error).IsNull());
+        EXPECT_NE(error.find(":" + std::to_string(line) + ": \"" + word + "\" expected, found \"wrong\""), std::string::npos)
+            << word << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AsciiLayoutTest,
+    ::testing::Values(
+        AsciiLayout{"indented", "  facet normal 0 0 1\n    outer loop\n      vertex I 0 0\n      vertex I.5 0 0\n"
+                                "      vertex I 1.25 0\n    endloop\n  endfacet\n"},
+        AsciiLayout{"one_line_with_tabs", "facet\tnormal\t0 0 1\touter\tloop\tvertex\tI 0 0\tvertex I.5 0 0\tvertex I 1.25 0\tendloop\tendfacet\n"},
+        AsciiLayout{"crlf_and_blank_lines", "facet normal 0 0 1\r\n\r\nouter loop\r\nvertex I 0 0\r\nvertex I.5 0 0\r\n"
+                                            "vertex I 1.25 0\r\nendloop\r\n\r\nendfacet\r\n"},
+        AsciiLayout{"signs_and_exponents", "facet normal +0 -0 1e0\nouter loop\nvertex +I 0E0 -0\nvertex I.5 +0.0 0e-3\n"
+                                           "vertex I 125e-2 +.0\nendloop\nendfacet\n"},
+        AsciiLayout{"long_words", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.50000000000000000000000000000000000"
+                                  "000000000000000000000000000000000000000000 0 0\nvertex I 1.25 "
+                                  "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000\nendloop\nendfacet\n"},
+        AsciiLayout{"blanks_beyond_a_facets_reach", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.5 0 0" +
+                                                        std::string(5000, ' ') + "\nvertex I 1.25 0\nendloop\nendfacet\n"}),
+    [](const ::testing::TestParamInfo<AsciiLayout>& info) { return std::string(info.param.name); });
 
 } // namespace

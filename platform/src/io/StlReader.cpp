@@ -192,6 +192,20 @@ inline bool IsBlank(char c)
     return Blanks.blank[static_cast<unsigned char>(c)];
 }
 
+// Reads the word [begin, end) as a number that is finite as a float.
+// from_chars takes no sign of its own for positive numbers, and is the same
+// in every locale (strtod would read "1,5" in a German one).
+inline bool ParseNumber(const char* begin, const char* end, float& value)
+{
+    if (begin != end && *begin == '+' && begin + 1 != end && (begin[1] == '.' || (begin[1] >= '0' && begin[1] <= '9')))
+        ++begin;
+    double parsed = 0.0;
+    std::from_chars_result result = std::from_chars(begin, end, parsed);
+    // Finite as a float: 1e39 is a finite double but no float.
+    value = static_cast<float>(parsed);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
 // Splits ASCII STL into words and keeps the line of each.
 class Words
 {
@@ -199,6 +213,10 @@ public:
     // No keyword or number is anywhere near this long; a longer word is kept
     // only in part (for the message that refuses it).
     static constexpr std::size_t MaxWord = 4096;
+    // A facet written by any exporter fits into this many bytes; words
+    // longer than this are left to the reading word by word.
+    static constexpr std::size_t FacetReach = 4096;
+    static constexpr std::ptrdiff_t MaxFastWord = 64;
 
     explicit Words(Source& source) : m_Source(source) {}
 
@@ -256,6 +274,62 @@ public:
         }
     }
 
+    // Reads the rest of a well-formed facet after its "facet" in one pass
+    // over the bytes in memory. Returns false, having read nothing, where
+    // anything is unusual (a word out of place, a number that does not
+    // read, a very long word, the file's end): the facet is then read word
+    // by word, which says what is wrong.
+    bool NextFacet(Vector3& normal, Vector3 (&corners)[3])
+    {
+        Source& s = m_Source;
+        if (s.m_End - s.m_Pos < FacetReach && !s.AtEnd()) {
+            std::size_t keep = s.m_Pos;
+            s.Refill(keep);
+        }
+        const char* p = s.Data() + s.m_Pos;
+        const char* const end = s.Data() + s.m_End;
+        int lines = 0;
+        // Blanks, then a word that is followed by a blank.
+        auto word = [&](const char*& wordEnd) {
+            while (p < end && IsBlank(*p)) {
+                lines += *p == '\n';
+                ++p;
+            }
+            const char* q = p;
+            while (q < end && !IsBlank(*q) && q - p <= MaxFastWord)
+                ++q;
+            wordEnd = q;
+            return q != p && q < end && IsBlank(*q);
+        };
+        auto keyword = [&](const char* wanted, std::size_t size) {
+            const char* wordEnd;
+            if (!word(wordEnd) || static_cast<std::size_t>(wordEnd - p) != size || std::memcmp(p, wanted, size) != 0)
+                return false;
+            p = wordEnd;
+            return true;
+        };
+        auto vector = [&](Vector3& v) {
+            for (float* c : {&v.x, &v.y, &v.z}) {
+                const char* wordEnd;
+                if (!word(wordEnd) || !ParseNumber(p, wordEnd, *c))
+                    return false;
+                p = wordEnd;
+            }
+            return true;
+        };
+        if (!keyword("normal", 6) || !vector(normal) || !keyword("outer", 5) || !keyword("loop", 4))
+            return false;
+        for (Vector3& corner : corners) {
+            if (!keyword("vertex", 6) || !vector(corner))
+                return false;
+        }
+        if (!keyword("endloop", 7) || !keyword("endfacet", 8))
+            return false;
+        s.m_Pos = static_cast<std::size_t>(p - s.Data());
+        m_Line += lines;
+        return true;
+    }
+
     int Line() const { return m_Line; }
 
 private:
@@ -278,8 +352,24 @@ private:
     int m_Line = 1;
 };
 
-void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
+// The shortest facet ASCII STL can hold: "facet normal 0 0 0 outer loop
+// vertex 0 0 0 vertex 0 0 0 vertex 0 0 0 endloop endfacet" and a blank.
+constexpr std::uint64_t ShortestAsciiFacet = 86;
+
+void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummary& summary)
 {
+    // Room for as many facets as the file can hold, so that the mesh is
+    // never copied while it grows; pages that no facet fills are never
+    // touched, so they take no memory. Where even the address space is
+    // short, the mesh grows as it must.
+    const std::size_t most = static_cast<std::size_t>(size / ShortestAsciiFacet + 1);
+    try {
+        mesh.positions.reserve(3 * most);
+        mesh.normals.reserve(3 * most);
+        mesh.triangles.reserve(most);
+    } catch (const std::bad_alloc&) {
+        mesh = TriangleMesh();
+    }
     Words words(source);
     std::string_view word;
     auto fail = [&](const std::string& reason) { throw ReadStop{reason, words.Line()}; };
@@ -292,17 +382,7 @@ void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
     auto number = [&](float& value) {
         if (!words.Next(word))
             fail("the file ends where a number was expected");
-        const char* begin = word.data();
-        const char* end = begin + word.size();
-        // from_chars takes no sign of its own for positive numbers, and is
-        // the same in every locale (strtod would read "1,5" in a German one).
-        if (begin != end && *begin == '+' && begin + 1 != end && (begin[1] == '.' || (begin[1] >= '0' && begin[1] <= '9')))
-            ++begin;
-        double parsed = 0.0;
-        std::from_chars_result result = std::from_chars(begin, end, parsed);
-        // Finite as a float: 1e39 is a finite double but no float.
-        value = static_cast<float>(parsed);
-        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        if (!ParseNumber(word.data(), word.data() + word.size(), value))
             fail(Quoted(word) + " is not a finite number");
     };
     auto vector = [&](Vector3& v) {
@@ -328,6 +408,10 @@ void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
         if (word != "facet")
             fail("\"facet\" or \"endsolid\" expected, found " + Quoted(word));
         Vector3 normal, corners[3];
+        if (words.NextFacet(normal, corners)) {
+            AddFacet(mesh, summary, normal, corners);
+            continue;
+        }
         expect("normal");
         vector(normal);
         expect("outer");
@@ -397,7 +481,7 @@ TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const
                 ++first;
             const bool ascii = source.m_End - first >= 5 && std::memcmp(source.Data() + first, "solid", 5) == 0;
             if (ascii) {
-                ReadAscii(source, mesh, summary);
+                ReadAscii(source, size, mesh, summary);
             } else if (size < 84) {
                 error = path + ": not an STL file (too short for binary STL, and not ASCII STL)";
                 return TopoShape();
