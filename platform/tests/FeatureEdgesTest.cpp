@@ -155,7 +155,7 @@ struct Case
 class FeatureEdgeSearch : public ::testing::TestWithParam<Case>
 {
 protected:
-    void TearDown() override { Probe::SetMeshSplitting(0); }
+    void TearDown() override { Probe::SetSplitting(0); }
 };
 
 // However the search is split, it finds exactly what the plain search finds,
@@ -166,7 +166,7 @@ TEST_P(FeatureEdgeSearch, SplitOrWholeFindsTheEdgesOfEveryPairOfFacets)
     const Edges expected = Expected(c.mesh);
     EXPECT_EQ(expected.size(), c.edges);
     for (int parts : {1, 2, 7, 16, 0}) {
-        Probe::SetMeshSplitting(parts);
+        Probe::SetSplitting(parts);
         EXPECT_EQ(EdgesOf(c.mesh), expected) << parts << " parts";
     }
 }

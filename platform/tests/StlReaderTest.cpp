@@ -1,4 +1,5 @@
 #include <VelmoraAPI/GlobalInstance.h>
+#include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -362,6 +364,7 @@ struct AsciiLayout
 {
     const char* name;
     std::string facet;  // one facet: corners (i, 0, 0), (i + 0.5, 0, 0), (i, 1.25, 0) for I = i
+    std::string between = "";  // after each facet
 };
 
 std::string Layout(const std::string& facet, int i)
@@ -385,19 +388,24 @@ std::size_t LastWord(const std::string& text, const std::string& word)
     return std::string::npos;
 }
 
-class AsciiLayoutTest : public ::testing::TestWithParam<AsciiLayout>
+class AsciiLayoutTest : public ::testing::TestWithParam<std::tuple<AsciiLayout, int>>
 {
+protected:
+    void TearDown() override { Probe::SetSplitting(0); }
 };
 
+// Read whole, and split into parts (runs of facets are read on several
+// cores, cut at facet ends).
 TEST_P(AsciiLayoutTest, ReadsTheSameCornersAndCountsItsLines)
 {
-    const AsciiLayout& layout = GetParam();
+    const AsciiLayout& layout = std::get<0>(GetParam());
+    Probe::SetSplitting(std::get<1>(GetParam()));
     std::filesystem::path dir = VelmoraTest::ScratchDirectory();
     // More than the first chunk of the file.
     const int count = static_cast<int>((1u << 20) / layout.facet.size()) + 100;
     std::string text = "solid layouts\n";
     for (int i = 0; i < count; ++i)
-        text += Layout(layout.facet, i);
+        text += Layout(layout.facet, i) + layout.between;
     std::string error;
     TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "good.stl", text + "endsolid\n"), error);
     ASSERT_FALSE(shape.IsNull()) << error;
@@ -426,7 +434,7 @@ TEST_P(AsciiLayoutTest, ReadsTheSameCornersAndCountsItsLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AsciiLayoutTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         AsciiLayout{"indented", "  facet normal 0 0 1\n    outer loop\n      vertex I 0 0\n      vertex I.5 0 0\n"
                                 "      vertex I 1.25 0\n    endloop\n  endfacet\n"},
         AsciiLayout{"one_line_with_tabs", "facet\tnormal\t0 0 1\touter\tloop\tvertex\tI 0 0\tvertex I.5 0 0\tvertex I 1.25 0\tendloop\tendfacet\n"},
@@ -438,7 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "000000000000000000000000000000000000000000 0 0\nvertex I 1.25 "
                                   "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000\nendloop\nendfacet\n"},
         AsciiLayout{"blanks_beyond_a_facets_reach", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.5 0 0" +
-                                                        std::string(5000, ' ') + "\nvertex I 1.25 0\nendloop\nendfacet\n"}),
-    [](const ::testing::TestParamInfo<AsciiLayout>& info) { return std::string(info.param.name); });
+                                                        std::string(5000, ' ') + "\nvertex I 1.25 0\nendloop\nendfacet\n"},
+        AsciiLayout{"a_solid_per_facet_named_endfacet", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.5 0 0\n"
+                                                        "vertex I 1.25 0\nendloop\nendfacet\n", "endsolid endfacet\nsolid endfacet\n"}),
+                       ::testing::Values(0, 1, 7)),
+    [](const ::testing::TestParamInfo<std::tuple<AsciiLayout, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_in_" + std::to_string(std::get<1>(info.param)) + "_parts";
+    });
 
 } // namespace

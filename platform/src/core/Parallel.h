@@ -3,6 +3,7 @@
 // Running the parts of one piece of work on several cores at once.
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -11,10 +12,17 @@
 namespace Tarvo {
 namespace API {
 
+// When above 0, the number of parts every piece of work is split into,
+// however small (set by tests through the probe).
+inline std::atomic<int> g_ForcedParts{0};
+
 // Parts to split work of the given size into: one per core (at most 16),
 // fewer when each part would be smaller than minPerPart.
 inline int ParallelParts(std::size_t size, std::size_t minPerPart)
 {
+    const int forced = g_ForcedParts.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return forced;
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
     return static_cast<int>(std::clamp<std::size_t>(size / std::max<std::size_t>(minPerPart, 1), 1, cores));
 }

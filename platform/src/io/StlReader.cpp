@@ -1,18 +1,18 @@
 #include <VelmoraAPI/StlReader.h>
 
 #include "core/Quoted.h"
+#include "io/FacetScanner.h"
 #include "io/RegularFile.h"
 #include "scene/Tessellator.h"
 #include "scene/VectorMath.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace Tarvo {
@@ -65,23 +65,37 @@ public:
         m_End = kept;
         if (m_End == m_Buffer.size())
             m_Buffer.resize(m_Buffer.size() * 2);
-        // Never more than the size the file had when it was opened: a file
-        // that grows meanwhile cannot make the read go on for ever.
-        std::uint64_t left = m_File.Size() - std::min<std::uint64_t>(m_File.Size(), m_Offset + m_End);
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, m_Buffer.size() - m_End));
-        if (want == 0) {
-            m_Eof = true;
-            return false;
+        // A chunk at a time, up to the room there is; never more than the
+        // size the file had when it was opened: a file that grows meanwhile
+        // cannot make the read go on for ever.
+        bool any = false;
+        while (m_End < m_Buffer.size()) {
+            std::uint64_t left = m_File.Size() - std::min<std::uint64_t>(m_File.Size(), m_Offset + m_End);
+            std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, std::min(ChunkSize, m_Buffer.size() - m_End)));
+            if (want == 0) {
+                m_Eof = !any;
+                return any;
+            }
+            if (any && m_Options.cancel && m_Options.cancel->load(std::memory_order_relaxed))
+                throw ReadStop{"reading was cancelled"};
+            long long got = m_File.Read(m_Buffer.data() + m_End, want);
+            if (got < 0)
+                throw ReadStop{std::string("cannot read the file: ") + std::strerror(errno)};
+            if (got == 0)
+                throw ReadStop{"cannot read the file: it became shorter while it was read"};
+            m_End += static_cast<std::size_t>(got);
+            any = true;
+            if (m_Options.progress)
+                m_Options.progress(m_Offset + m_End, m_File.Size());
         }
-        long long got = m_File.Read(m_Buffer.data() + m_End, want);
-        if (got < 0)
-            throw ReadStop{std::string("cannot read the file: ") + std::strerror(errno)};
-        if (got == 0)
-            throw ReadStop{"cannot read the file: it became shorter while it was read"};
-        m_End += static_cast<std::size_t>(got);
-        if (m_Options.progress)
-            m_Options.progress(m_Offset + m_End, m_File.Size());
         return true;
+    }
+
+    // Holds at least size bytes from now on, so that each refill reads more.
+    void Widen(std::size_t size)
+    {
+        if (m_Buffer.size() < size)
+            m_Buffer.resize(size);
     }
 
 private:
@@ -174,36 +188,9 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
     }
 }
 
-// Which bytes are blanks between the words of ASCII STL (as isspace in the
-// C locale, without its cost per byte).
-struct BlankTable
-{
-    bool blank[256] = {};
-    BlankTable()
-    {
-        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-            blank[c] = true;
-    }
-};
-const BlankTable Blanks;
-
 inline bool IsBlank(char c)
 {
-    return Blanks.blank[static_cast<unsigned char>(c)];
-}
-
-// Reads the word [begin, end) as a number that is finite as a float.
-// from_chars takes no sign of its own for positive numbers, and is the same
-// in every locale (strtod would read "1,5" in a German one).
-inline bool ParseNumber(const char* begin, const char* end, float& value)
-{
-    if (begin != end && *begin == '+' && begin + 1 != end && (begin[1] == '.' || (begin[1] >= '0' && begin[1] <= '9')))
-        ++begin;
-    double parsed = 0.0;
-    std::from_chars_result result = std::from_chars(begin, end, parsed);
-    // Finite as a float: 1e39 is a finite double but no float.
-    value = static_cast<float>(parsed);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    return IsStlBlank(c);
 }
 
 // Splits ASCII STL into words and keeps the line of each.
@@ -216,7 +203,8 @@ public:
     // A facet written by any exporter fits into this many bytes; words
     // longer than this are left to the reading word by word.
     static constexpr std::size_t FacetReach = 4096;
-    static constexpr std::ptrdiff_t MaxFastWord = 64;
+    // Runs of facets are read from this many bytes in memory at a time.
+    static constexpr std::size_t RunReach = 8u << 20;
 
     explicit Words(Source& source) : m_Source(source) {}
 
@@ -276,9 +264,8 @@ public:
 
     // Reads the rest of a well-formed facet after its "facet" in one pass
     // over the bytes in memory. Returns false, having read nothing, where
-    // anything is unusual (a word out of place, a number that does not
-    // read, a very long word, the file's end): the facet is then read word
-    // by word, which says what is wrong.
+    // anything is unusual: the facet is then read word by word, which says
+    // what is wrong.
     bool NextFacet(Vector3& normal, Vector3 (&corners)[3])
     {
         Source& s = m_Source;
@@ -287,46 +274,34 @@ public:
             s.Refill(keep);
         }
         const char* p = s.Data() + s.m_Pos;
-        const char* const end = s.Data() + s.m_End;
-        int lines = 0;
-        // Blanks, then a word that is followed by a blank.
-        auto word = [&](const char*& wordEnd) {
-            while (p < end && IsBlank(*p)) {
-                lines += *p == '\n';
-                ++p;
-            }
-            const char* q = p;
-            while (q < end && !IsBlank(*q) && q - p <= MaxFastWord)
-                ++q;
-            wordEnd = q;
-            return q != p && q < end && IsBlank(*q);
-        };
-        auto keyword = [&](const char* wanted, std::size_t size) {
-            const char* wordEnd;
-            if (!word(wordEnd) || static_cast<std::size_t>(wordEnd - p) != size || std::memcmp(p, wanted, size) != 0)
-                return false;
-            p = wordEnd;
-            return true;
-        };
-        auto vector = [&](Vector3& v) {
-            for (float* c : {&v.x, &v.y, &v.z}) {
-                const char* wordEnd;
-                if (!word(wordEnd) || !ParseNumber(p, wordEnd, *c))
-                    return false;
-                p = wordEnd;
-            }
-            return true;
-        };
-        if (!keyword("normal", 6) || !vector(normal) || !keyword("outer", 5) || !keyword("loop", 4))
-            return false;
-        for (Vector3& corner : corners) {
-            if (!keyword("vertex", 6) || !vector(corner))
-                return false;
-        }
-        if (!keyword("endloop", 7) || !keyword("endfacet", 8))
+        ScannedFacet facet;
+        if (!FacetScanner::ScanFacetBody(p, s.Data() + s.m_End, m_Line, facet))
             return false;
         s.m_Pos = static_cast<std::size_t>(p - s.Data());
-        m_Line += lines;
+        normal = facet.normal;
+        std::copy(std::begin(facet.corners), std::end(facet.corners), corners);
+        return true;
+    }
+
+    // Reads the whole facets that follow in the bytes in memory, on all
+    // cores. Returns false, having read nothing, where they are too few or
+    // anything among them is unusual; the bytes in memory are then read
+    // facet by facet before it tries again.
+    bool NextRun(std::vector<ScannedFacet>& facets)
+    {
+        Source& s = m_Source;
+        if (s.Offset() + s.m_Pos < m_NoRunBefore)
+            return false;
+        if (s.m_End - s.m_Pos < RunReach && !s.AtEnd()) {
+            std::size_t keep = s.m_Pos;
+            s.Refill(keep);
+        }
+        const char* cut;
+        if (!FacetScanner::ScanRun(s.Data() + s.m_Pos, s.Data() + s.m_End, cut, m_Line, facets)) {
+            m_NoRunBefore = s.Offset() + s.m_End;
+            return false;
+        }
+        s.m_Pos = static_cast<std::size_t>(cut - s.Data());
         return true;
     }
 
@@ -350,6 +325,7 @@ private:
     Source& m_Source;
     std::string m_Long;
     int m_Line = 1;
+    std::uint64_t m_NoRunBefore = 0;  // file offset up to which runs failed
 };
 
 // The shortest facet ASCII STL can hold: "facet normal 0 0 0 outer loop
@@ -370,8 +346,10 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     } catch (const std::bad_alloc&) {
         mesh = TriangleMesh();
     }
+    source.Widen(Words::RunReach + Words::FacetReach);
     Words words(source);
     std::string_view word;
+    std::vector<ScannedFacet> run;
     auto fail = [&](const std::string& reason) { throw ReadStop{reason, words.Line()}; };
     auto expect = [&](std::string_view wanted) {
         if (!words.Next(word))
@@ -382,7 +360,7 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     auto number = [&](float& value) {
         if (!words.Next(word))
             fail("the file ends where a number was expected");
-        if (!ParseNumber(word.data(), word.data() + word.size(), value))
+        if (!ParseStlNumber(word.data(), word.data() + word.size(), value))
             fail(Quoted(word) + " is not a finite number");
     };
     auto vector = [&](Vector3& v) {
@@ -392,7 +370,14 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     };
 
     bool inSolid = false;
-    while (words.Next(word)) {
+    while (true) {
+        if (inSolid && words.NextRun(run)) {
+            for (const ScannedFacet& facet : run)
+                AddFacet(mesh, summary, facet.normal, facet.corners);
+            continue;
+        }
+        if (!words.Next(word))
+            break;
         if (!inSolid) {
             if (word != "solid")
                 fail("\"solid\" expected, found " + Quoted(word));

@@ -21,8 +21,6 @@ constexpr double Pi = 3.14159265358979323846;
 // Below this many corners a part is not worth its thread.
 constexpr std::size_t MinCornersPerPart = 1u << 16;
 
-std::atomic<int> g_Parts{0};
-
 // No corner: a free slot of a look-up table.
 constexpr std::uint32_t Empty = 0xFFFFFFFFu;
 
@@ -250,16 +248,10 @@ std::vector<Found> Match(const std::vector<Vector3>& normals, Use* first, Use* l
 
 } // namespace
 
-void FeatureEdges::SetParts(int parts)
-{
-    g_Parts.store(std::max(0, parts), std::memory_order_relaxed);
-}
-
 bool FeatureEdges::Add(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel)
 {
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    const int forced = g_Parts.load(std::memory_order_relaxed);
-    const int parts = forced > 0 ? forced : ParallelParts(mesh.positions.size(), MinCornersPerPart);
+    const int parts = ParallelParts(mesh.positions.size(), MinCornersPerPart);
     const std::size_t n = static_cast<std::size_t>(parts);
 
     std::vector<std::uint32_t> vertexOf = Weld(mesh.positions, parts);

@@ -19,11 +19,6 @@ public:
     // smaller first), each running the way its first facet runs. Returns
     // false, with no edges added, when cancel (if given) became true.
     static bool Add(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel = nullptr);
-
-    // Splits every search into exactly that many parts, however small the
-    // mesh (0: one part per core for large meshes, as normally), so that
-    // tests can compare a split search with a whole one.
-    static void SetParts(int parts);
 };
 
 } // namespace API
