@@ -154,9 +154,9 @@ bool FacetScanner::ScanRun(const char* begin, const char* end, const char*& cut,
     if (static_cast<std::size_t>(end - begin) < MinRun)
         return false;
     const char* last = nullptr;
-    for (const char* q = end - EndFacetSize - 1; q >= begin && !last; --q) {
-        if (*q == 'e' && EndFacetAt(begin, q, end))
-            last = q + EndFacetSize;
+    for (std::size_t at = static_cast<std::size_t>(end - begin) - EndFacetSize; at-- > 0 && !last;) {
+        if (begin[at] == 'e' && EndFacetAt(begin, begin + at, end))
+            last = begin + at + EndFacetSize;
     }
     if (!last)
         return false;
