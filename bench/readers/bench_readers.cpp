@@ -1,17 +1,31 @@
-// Costs of the platform's file readers, each as a ratio to a floor run in the
-// same process on the same file:
-//   STL (ASCII and binary)  StlReader::ReadFile, the mesh with its feature
-//                           edges made, against reading the bytes and
-//                           converting every number with strtof;
+// Costs of the platform's file readers, each against what a user would
+// otherwise pick, measured in the same run:
+//   STL (binary and ASCII, 10^6 and 10^7 facets)
+//                           StlReader::ReadFile, the mesh with the feature
+//                           edges the views show, beside admesh's plain read
+//                           (and its read with the neighbour search) and
+//                           assimp's import, in alternating rounds; medians,
+//                           ranges, and the peak memory of one read per facet
+//                           (in a child process of its own);
 //   command file            a file whose records are full of character
 //                           references against one of the same size without
 //                           any (the reference scan is one linear pass).
-// Each figure is the median of five runs.
+// VELMORA_BENCH_STL_MAX (facets, default 10000000) leaves the larger sizes out.
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/UiCommandManager.h>
 
+#ifdef VELMORA_BENCH_ADMESH
+#include <admesh/stl.h>
+#endif
+#ifdef VELMORA_BENCH_ASSIMP
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#endif
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +33,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,91 +59,187 @@ void Write(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadAll(const std::string& path)
+// A smooth height field over a grid, two facets per cell, with the corners
+// written once per facet as exporters write them: a part whose feature edges
+// are its rim and the few creases of the surface.
+struct Grid
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+    int side;
+    std::size_t Facets() const { return 2 * static_cast<std::size_t>(side) * side; }
+    float Height(int i, int j) const { return 3.0f * std::sin(0.02f * i) * std::cos(0.03f * j); }
 
-// A closed surface-like soup: a grid of quads with shared corners, as exporters write it.
-std::vector<float> GridFacets(int side)
-{
-    std::vector<float> corners;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> height(0.0f, 1.0f);
-    std::vector<float> z((side + 1) * (side + 1));
-    for (float& v : z)
-        v = height(random);
-    auto at = [&](int i, int j) { return z[i * (side + 1) + j]; };
-    for (int i = 0; i < side; ++i) {
-        for (int j = 0; j < side; ++j) {
-            const float quad[4][3] = {{float(i), float(j), at(i, j)},
-                                      {float(i + 1), float(j), at(i + 1, j)},
-                                      {float(i + 1), float(j + 1), at(i + 1, j + 1)},
-                                      {float(i), float(j + 1), at(i, j + 1)}};
-            for (int c : {0, 1, 2, 0, 2, 3})
-                corners.insert(corners.end(), quad[c], quad[c] + 3);
+    template <typename Facet>
+    void ForEachFacet(Facet facet) const
+    {
+        for (int i = 0; i < side; ++i) {
+            for (int j = 0; j < side; ++j) {
+                const float quad[4][3] = {{float(i), float(j), Height(i, j)},
+                                          {float(i + 1), float(j), Height(i + 1, j)},
+                                          {float(i + 1), float(j + 1), Height(i + 1, j + 1)},
+                                          {float(i), float(j + 1), Height(i, j + 1)}};
+                facet(quad[0], quad[1], quad[2]);
+                facet(quad[0], quad[2], quad[3]);
+            }
         }
     }
-    return corners;
+};
+
+void WriteBinary(const std::string& path, const Grid& grid)
+{
+    std::ofstream out(path, std::ios::binary);
+    char header[84] = "grid";
+    const std::uint32_t count = static_cast<std::uint32_t>(grid.Facets());
+    std::memcpy(header + 80, &count, 4);
+    out.write(header, 84);
+    grid.ForEachFacet([&](const float* a, const float* b, const float* c) {
+        char record[50] = {};
+        std::memcpy(record + 12, a, 12);
+        std::memcpy(record + 24, b, 12);
+        std::memcpy(record + 36, c, 12);
+        out.write(record, 50);
+    });
 }
 
-std::string Ascii(const std::vector<float>& corners)
+void WriteAscii(const std::string& path, const Grid& grid)
 {
-    std::string text = "solid grid\n";
-    char line[128];
-    for (std::size_t f = 0; f < corners.size() / 9; ++f) {
-        text += "  facet normal 0 0 1\n    outer loop\n";
-        for (int k = 0; k < 3; ++k) {
-            const float* v = &corners[f * 9 + k * 3];
-            std::snprintf(line, sizeof line, "      vertex %e %e %e\n", v[0], v[1], v[2]);
-            text += line;
+    std::ofstream out(path, std::ios::binary);
+    out << "solid grid\n";
+    std::string text;
+    grid.ForEachFacet([&](const float* a, const float* b, const float* c) {
+        text = "  facet normal 0 0 1\n    outer loop\n";
+        for (const float* v : {a, b, c}) {
+            text += "      vertex";
+            for (int k = 0; k < 3; ++k) {
+                char number[32] = {' '};
+                text.append(number, std::to_chars(number + 1, number + sizeof number, v[k]).ptr);
+            }
+            text += '\n';
         }
         text += "    endloop\n  endfacet\n";
+        out << text;
+    });
+    out << "endsolid grid\n";
+}
+
+struct Figure
+{
+    double median = 0, low = 0, high = 0;
+};
+
+Figure Summarise(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front(), times.back()};
+}
+
+struct Reader
+{
+    const char* name;
+    std::function<void(const std::string&)> read;
+};
+
+// The peak memory of one read above what the process held before it, in a
+// child process so that no earlier read's pages count.
+double PeakBytes(const Reader& reader, const std::string& path)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return -1;
+    auto statusKilobytes = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(field, 0) == 0)
+                return std::atof(line.c_str() + std::strlen(field));
+        }
+        return -1.0;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }  // restarts the peak at the current size
+        const double before = statusKilobytes("VmRSS:");
+        reader.read(path);
+        const double peak = (statusKilobytes("VmHWM:") - before) * 1024.0;
+        if (::write(pipeEnds[1], &peak, sizeof peak) != sizeof peak)
+            ::_exit(1);
+        ::_exit(0);
     }
-    return text + "endsolid grid\n";
+    ::close(pipeEnds[1]);
+    double peak = -1;
+    if (child < 0 || ::read(pipeEnds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return peak;
 }
 
-std::string Binary(const std::vector<float>& corners)
+// Runs the readers in turn, round after round, the order reversed every
+// other round so that neither profits from coming second; prints each one's
+// median, range and peak memory, and its ratio to the first, the peer.
+void Compare(const char* form, const std::string& path, std::size_t facets, int rounds, const std::vector<Reader>& readers)
 {
-    const std::uint32_t count = static_cast<std::uint32_t>(corners.size() / 9);
-    std::string bytes(84 + 50 * static_cast<std::size_t>(count), '\0');
-    std::memcpy(&bytes[80], &count, 4);
-    for (std::uint32_t f = 0; f < count; ++f)
-        std::memcpy(&bytes[84 + 50 * f + 12], &corners[f * 9], 36);
-    return bytes;
-}
-
-// The floor of an ASCII reader: the bytes, and every number converted.
-double AsciiFloor(const std::string& path)
-{
-    double sum = 0;
-    std::string text = ReadAll(path);
-    const char* p = text.c_str();
-    while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-') {
-            char* end;
-            sum += std::strtof(p, &end);
-            p = end;
-        } else {
-            ++p;
+    std::vector<std::vector<double>> times(readers.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < readers.size(); ++k) {
+            const std::size_t r = round % 2 ? readers.size() - 1 - k : k;
+            const auto start = std::chrono::steady_clock::now();
+            readers[r].read(path);
+            times[r].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    return sum;
+    const Figure peer = Summarise(times[0]);
+    for (std::size_t r = 0; r < readers.size(); ++r) {
+        const Figure f = Summarise(times[r]);
+        std::printf("STL %s, %zu facets (%.0f MB), %s: %.0f ms (%.0f-%.0f over %d rounds), peak %.0f B per facet, "
+                    "ratio to %s %.2f\n",
+                    form, facets, std::filesystem::file_size(path) / 1e6, readers[r].name, f.median * 1e3,
+                    f.low * 1e3, f.high * 1e3, rounds, PeakBytes(readers[r], path) / facets, readers[0].name,
+                    f.median / peer.median);
+    }
+    std::fflush(stdout);
 }
 
-double BinaryFloor(const std::string& path)
+void Fail(const char* who, const std::string& what)
 {
-    std::string bytes = ReadAll(path);
-    double sum = 0;
-    for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50) {
-        float v[12];
-        std::memcpy(v, &bytes[at], 48);
-        for (float x : v)
-            sum += x;
-    }
-    return sum;
+    std::fprintf(stderr, "bench_readers: %s: %s\n", who, what.c_str());
+    std::exit(1);
 }
+
+const Reader Ours{"StlReader (mesh and feature edges)", [](const std::string& path) {
+                      std::string error;
+                      if (Tarvo::API::StlReader::ReadFile(path, error).IsNull())
+                          Fail("StlReader", error);
+                  }};
+
+#ifdef VELMORA_BENCH_ADMESH
+const Reader AdmeshPlain{"admesh read", [](const std::string& path) {
+                             stl_file stl = {};
+                             stl_open(&stl, const_cast<char*>(path.c_str()));
+                             if (stl_get_error(&stl))
+                                 Fail("admesh", path);
+                             stl_close(&stl);
+                         }};
+const Reader AdmeshNeighbours{"admesh read and neighbour search", [](const std::string& path) {
+                                  stl_file stl = {};
+                                  stl_open(&stl, const_cast<char*>(path.c_str()));
+                                  if (stl_get_error(&stl))
+                                      Fail("admesh", path);
+                                  stl_check_facets_exact(&stl);
+                                  stl_close(&stl);
+                              }};
+#endif
+
+#ifdef VELMORA_BENCH_ASSIMP
+const Reader AssimpImport{"assimp import", [](const std::string& path) {
+                        Assimp::Importer importer;
+                        const aiScene* scene = importer.ReadFile(path, 0);
+                        if (!scene || scene->mNumMeshes == 0)
+                            Fail("assimp", importer.GetErrorString());
+                    }};
+#endif
 
 std::string CommandFile(bool references, std::size_t records)
 {
@@ -149,27 +258,40 @@ int main()
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_readers." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
-    const std::vector<float> corners = GridFacets(300);  // 180,000 facets
-    const std::string ascii = (dir / "grid-ascii.stl").string();
-    const std::string binary = (dir / "grid-binary.stl").string();
-    Write(ascii, Ascii(corners));
-    Write(binary, Binary(corners));
-    const std::size_t facets = corners.size() / 9;
+    const char* maxText = std::getenv("VELMORA_BENCH_STL_MAX");
+    const double maxFacets = maxText ? std::atof(maxText) : 1e7;
+#ifndef VELMORA_BENCH_ADMESH
+    std::printf("STL binary: admesh is absent (install libadmesh-dev), no peer figure\n");
+#endif
+#ifndef VELMORA_BENCH_ASSIMP
+    std::printf("STL ASCII: assimp is absent (install libassimp-dev), no peer figure\n");
+#endif
+    // About 10^6 and 10^7 facets.
+    for (const Grid grid : {Grid{707}, Grid{2236}}) {
+        if (grid.Facets() > maxFacets * 1.01)
+            continue;
+        const int rounds = grid.Facets() < 5000000 ? 7 : 3;
+        const std::string binary = (dir / "grid-binary.stl").string();
+        WriteBinary(binary, grid);
+        std::vector<Reader> binaryReaders;
+#ifdef VELMORA_BENCH_ADMESH
+        binaryReaders = {AdmeshPlain, Ours, AdmeshNeighbours};
+#else
+        binaryReaders = {Ours};
+#endif
+        Compare("binary", binary, grid.Facets(), rounds, binaryReaders);
+        std::filesystem::remove(binary);
 
-    for (const auto& [name, path, floor] :
-         {std::make_tuple("ASCII", ascii, &AsciiFloor), std::make_tuple("binary", binary, &BinaryFloor)}) {
-        volatile double sink = 0;
-        const double floorTime = Median([&] { sink = sink + floor(path); });
-        const double readTime = Median([&] {
-            std::string error;
-            if (Tarvo::API::StlReader::ReadFile(path, error).IsNull()) {
-                std::fprintf(stderr, "bench_readers: %s\n", error.c_str());
-                std::exit(1);
-            }
-        });
-        std::printf("STL %s read (%zu facets, %.0f MB): StlReader %.0f ms, bytes and numbers only %.0f ms, ratio %.2f\n",
-                    name, facets, std::filesystem::file_size(path) / 1e6, readTime * 1e3, floorTime * 1e3,
-                    readTime / floorTime);
+        const std::string ascii = (dir / "grid-ascii.stl").string();
+        WriteAscii(ascii, grid);
+        std::vector<Reader> asciiReaders;
+#ifdef VELMORA_BENCH_ASSIMP
+        asciiReaders = {AssimpImport, Ours};
+#else
+        asciiReaders = {Ours};
+#endif
+        Compare("ASCII", ascii, grid.Facets(), rounds, asciiReaders);
+        std::filesystem::remove(ascii);
     }
 
     const std::string withReferences = (dir / "references.xml").string();

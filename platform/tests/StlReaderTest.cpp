@@ -1,4 +1,5 @@
 #include <VelmoraAPI/GlobalInstance.h>
+#include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 
@@ -6,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
 #include <limits>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -352,5 +356,102 @@ TEST(StlReader, SummaryCountsDegenerateFacets)
     EXPECT_EQ(summary.triangles, 3u);
     EXPECT_EQ(summary.degenerate, 1u);
 }
+
+// ASCII facets written in many ways. Each layout, repeated over more than a
+// chunk of the file, reads into the same corners as the plain layout and
+// gives a fault after it the line it is on.
+struct AsciiLayout
+{
+    const char* name;
+    std::string facet;  // one facet: corners (i, 0, 0), (i + 0.5, 0, 0), (i, 1.25, 0) for I = i
+    std::string between = "";  // after each facet
+};
+
+std::string Layout(const std::string& facet, int i)
+{
+    std::string text = facet;
+    const std::string x = std::to_string(i);
+    for (std::size_t at; (at = text.find('I')) != std::string::npos;)
+        text.replace(at, 1, x);
+    return text;
+}
+
+// Where word stands last as a whole word (blanks around it).
+std::size_t LastWord(const std::string& text, const std::string& word)
+{
+    for (std::size_t at = text.rfind(word); at != std::string::npos && at > 0; at = text.rfind(word, at - 1)) {
+        const std::size_t end = at + word.size();
+        if (std::isspace(static_cast<unsigned char>(text[at - 1])) && end < text.size() &&
+            std::isspace(static_cast<unsigned char>(text[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+class AsciiLayoutTest : public ::testing::TestWithParam<std::tuple<AsciiLayout, int>>
+{
+protected:
+    void TearDown() override { Probe::SetSplitting(0); }
+};
+
+// Read whole, and split into parts (runs of facets are read on several
+// cores, cut at facet ends).
+TEST_P(AsciiLayoutTest, ReadsTheSameCornersAndCountsItsLines)
+{
+    const AsciiLayout& layout = std::get<0>(GetParam());
+    Probe::SetSplitting(std::get<1>(GetParam()));
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    // More than the first chunk of the file.
+    const int count = static_cast<int>((1u << 20) / layout.facet.size()) + 100;
+    std::string text = "solid layouts\n";
+    for (int i = 0; i < count; ++i)
+        text += Layout(layout.facet, i) + layout.between;
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "good.stl", text + "endsolid\n"), error);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+    const TriangleMesh& mesh = *node.GetMesh();
+    ASSERT_EQ(mesh.positions.size(), 3u * count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(mesh.positions[3 * i].x, float(i)) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 1].x, float(i) + 0.5f) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 2].y, 1.25f) << i;
+        ASSERT_EQ(mesh.positions[3 * i + 2].z, 0.0f) << i;
+    }
+
+    // A word out of place in the next facet, on the line it is on.
+    const std::string bad = Layout(layout.facet, count);
+    for (const char* word : {"normal", "loop", "vertex", "endloop", "endfacet"}) {
+        const std::size_t at = LastWord(bad, word);
+        ASSERT_NE(at, std::string::npos) << word;
+        const std::string damaged = text + bad.substr(0, at) + "wrong" + bad.substr(at + std::strlen(word));
+        const auto line = std::count(damaged.begin(), damaged.begin() + text.size() + at, '\n') + 1;
+        EXPECT_TRUE(StlReader::ReadFile(VelmoraTest::WriteFile(dir / "bad.stl", damaged), error).IsNull());
+        EXPECT_NE(error.find(":" + std::to_string(line) + ": \"" + word + "\" expected, found \"wrong\""), std::string::npos)
+            << word << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AsciiLayoutTest,
+    ::testing::Combine(::testing::Values(
+        AsciiLayout{"indented", "  facet normal 0 0 1\n    outer loop\n      vertex I 0 0\n      vertex I.5 0 0\n"
+                                "      vertex I 1.25 0\n    endloop\n  endfacet\n"},
+        AsciiLayout{"one_line_with_tabs", "facet\tnormal\t0 0 1\touter\tloop\tvertex\tI 0 0\tvertex I.5 0 0\tvertex I 1.25 0\tendloop\tendfacet\n"},
+        AsciiLayout{"crlf_and_blank_lines", "facet normal 0 0 1\r\n\r\nouter loop\r\nvertex I 0 0\r\nvertex I.5 0 0\r\n"
+                                            "vertex I 1.25 0\r\nendloop\r\n\r\nendfacet\r\n"},
+        AsciiLayout{"signs_and_exponents", "facet normal +0 -0 1e0\nouter loop\nvertex +I 0E0 -0\nvertex I.5 +0.0 0e-3\n"
+                                           "vertex I 125e-2 +.0\nendloop\nendfacet\n"},
+        AsciiLayout{"long_words", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.50000000000000000000000000000000000"
+                                  "000000000000000000000000000000000000000000 0 0\nvertex I 1.25 "
+                                  "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000\nendloop\nendfacet\n"},
+        AsciiLayout{"blanks_beyond_a_facets_reach", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.5 0 0" +
+                                                        std::string(5000, ' ') + "\nvertex I 1.25 0\nendloop\nendfacet\n"},
+        AsciiLayout{"a_solid_per_facet_named_endfacet", "facet normal 0 0 1\nouter loop\nvertex I 0 0\nvertex I.5 0 0\n"
+                                                        "vertex I 1.25 0\nendloop\nendfacet\n", "endsolid endfacet\nsolid endfacet\n"}),
+                       ::testing::Values(0, 1, 7)),
+    [](const ::testing::TestParamInfo<std::tuple<AsciiLayout, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_in_" + std::to_string(std::get<1>(info.param)) + "_parts";
+    });
 
 } // namespace

@@ -62,6 +62,11 @@ public:
     // normally), so that a picture drawn by one thread can be compared with
     // the same picture drawn by many.
     static void SetDrawingThreads(int count);
+    // Splits the work that runs on several cores (the feature-edge search
+    // of a mesh, the reading of runs of ASCII STL facets) into exactly count
+    // parts, however small the work (0: one part per core for large work, as
+    // normally), so that split work can be compared with whole work.
+    static void SetSplitting(int count);
     // Draws the view's scene as it is now at 1/scale of the resolution (1:
     // the full picture), as the view itself draws it, and returns the
     // picture; the view's own frame is left alone.

@@ -1,18 +1,18 @@
 #include <VelmoraAPI/StlReader.h>
 
 #include "core/Quoted.h"
+#include "io/FacetScanner.h"
 #include "io/RegularFile.h"
 #include "scene/Tessellator.h"
 #include "scene/VectorMath.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace Tarvo {
@@ -65,23 +65,37 @@ public:
         m_End = kept;
         if (m_End == m_Buffer.size())
             m_Buffer.resize(m_Buffer.size() * 2);
-        // Never more than the size the file had when it was opened: a file
-        // that grows meanwhile cannot make the read go on for ever.
-        std::uint64_t left = m_File.Size() - std::min<std::uint64_t>(m_File.Size(), m_Offset + m_End);
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, m_Buffer.size() - m_End));
-        if (want == 0) {
-            m_Eof = true;
-            return false;
+        // A chunk at a time, up to the room there is; never more than the
+        // size the file had when it was opened: a file that grows meanwhile
+        // cannot make the read go on for ever.
+        bool any = false;
+        while (m_End < m_Buffer.size()) {
+            std::uint64_t left = m_File.Size() - std::min<std::uint64_t>(m_File.Size(), m_Offset + m_End);
+            std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, std::min(ChunkSize, m_Buffer.size() - m_End)));
+            if (want == 0) {
+                m_Eof = !any;
+                return any;
+            }
+            if (any && m_Options.cancel && m_Options.cancel->load(std::memory_order_relaxed))
+                throw ReadStop{"reading was cancelled"};
+            long long got = m_File.Read(m_Buffer.data() + m_End, want);
+            if (got < 0)
+                throw ReadStop{std::string("cannot read the file: ") + std::strerror(errno)};
+            if (got == 0)
+                throw ReadStop{"cannot read the file: it became shorter while it was read"};
+            m_End += static_cast<std::size_t>(got);
+            any = true;
+            if (m_Options.progress)
+                m_Options.progress(m_Offset + m_End, m_File.Size());
         }
-        long long got = m_File.Read(m_Buffer.data() + m_End, want);
-        if (got < 0)
-            throw ReadStop{std::string("cannot read the file: ") + std::strerror(errno)};
-        if (got == 0)
-            throw ReadStop{"cannot read the file: it became shorter while it was read"};
-        m_End += static_cast<std::size_t>(got);
-        if (m_Options.progress)
-            m_Options.progress(m_Offset + m_End, m_File.Size());
         return true;
+    }
+
+    // Holds at least size bytes from now on, so that each refill reads more.
+    void Widen(std::size_t size)
+    {
+        if (m_Buffer.size() < size)
+            m_Buffer.resize(size);
     }
 
 private:
@@ -174,22 +188,9 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
     }
 }
 
-// Which bytes are blanks between the words of ASCII STL (as isspace in the
-// C locale, without its cost per byte).
-struct BlankTable
-{
-    bool blank[256] = {};
-    BlankTable()
-    {
-        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-            blank[c] = true;
-    }
-};
-const BlankTable Blanks;
-
 inline bool IsBlank(char c)
 {
-    return Blanks.blank[static_cast<unsigned char>(c)];
+    return IsStlBlank(c);
 }
 
 // Splits ASCII STL into words and keeps the line of each.
@@ -199,6 +200,11 @@ public:
     // No keyword or number is anywhere near this long; a longer word is kept
     // only in part (for the message that refuses it).
     static constexpr std::size_t MaxWord = 4096;
+    // A facet written by any exporter fits into this many bytes; words
+    // longer than this are left to the reading word by word.
+    static constexpr std::size_t FacetReach = 4096;
+    // Runs of facets are read from this many bytes in memory at a time.
+    static constexpr std::size_t RunReach = 8u << 20;
 
     explicit Words(Source& source) : m_Source(source) {}
 
@@ -256,6 +262,49 @@ public:
         }
     }
 
+    // Reads the rest of a well-formed facet after its "facet" in one pass
+    // over the bytes in memory. Returns false, having read nothing, where
+    // anything is unusual: the facet is then read word by word, which says
+    // what is wrong.
+    bool NextFacet(Vector3& normal, Vector3 (&corners)[3])
+    {
+        Source& s = m_Source;
+        if (s.m_End - s.m_Pos < FacetReach && !s.AtEnd()) {
+            std::size_t keep = s.m_Pos;
+            s.Refill(keep);
+        }
+        const char* p = s.Data() + s.m_Pos;
+        ScannedFacet facet;
+        if (!FacetScanner::ScanFacetBody(p, s.Data() + s.m_End, m_Line, facet))
+            return false;
+        s.m_Pos = static_cast<std::size_t>(p - s.Data());
+        normal = facet.normal;
+        std::copy(std::begin(facet.corners), std::end(facet.corners), corners);
+        return true;
+    }
+
+    // Reads the whole facets that follow in the bytes in memory, on all
+    // cores. Returns false, having read nothing, where they are too few or
+    // anything among them is unusual; the bytes in memory are then read
+    // facet by facet before it tries again.
+    bool NextRun(std::vector<ScannedFacet>& facets)
+    {
+        Source& s = m_Source;
+        if (s.Offset() + s.m_Pos < m_NoRunBefore)
+            return false;
+        if (s.m_End - s.m_Pos < RunReach && !s.AtEnd()) {
+            std::size_t keep = s.m_Pos;
+            s.Refill(keep);
+        }
+        const char* cut;
+        if (!FacetScanner::ScanRun(s.Data() + s.m_Pos, s.Data() + s.m_End, cut, m_Line, facets)) {
+            m_NoRunBefore = s.Offset() + s.m_End;
+            return false;
+        }
+        s.m_Pos = static_cast<std::size_t>(cut - s.Data());
+        return true;
+    }
+
     int Line() const { return m_Line; }
 
 private:
@@ -276,12 +325,31 @@ private:
     Source& m_Source;
     std::string m_Long;
     int m_Line = 1;
+    std::uint64_t m_NoRunBefore = 0;  // file offset up to which runs failed
 };
 
-void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
+// The shortest facet ASCII STL can hold: "facet normal 0 0 0 outer loop
+// vertex 0 0 0 vertex 0 0 0 vertex 0 0 0 endloop endfacet" and a blank.
+constexpr std::uint64_t ShortestAsciiFacet = 86;
+
+void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummary& summary)
 {
+    // Room for as many facets as the file can hold, so that the mesh is
+    // never copied while it grows; pages that no facet fills are never
+    // touched, so they take no memory. Where even the address space is
+    // short, the mesh grows as it must.
+    const std::size_t most = static_cast<std::size_t>(size / ShortestAsciiFacet + 1);
+    try {
+        mesh.positions.reserve(3 * most);
+        mesh.normals.reserve(3 * most);
+        mesh.triangles.reserve(most);
+    } catch (const std::bad_alloc&) {
+        mesh = TriangleMesh();
+    }
+    source.Widen(Words::RunReach + Words::FacetReach);
     Words words(source);
     std::string_view word;
+    std::vector<ScannedFacet> run;
     auto fail = [&](const std::string& reason) { throw ReadStop{reason, words.Line()}; };
     auto expect = [&](std::string_view wanted) {
         if (!words.Next(word))
@@ -292,17 +360,7 @@ void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
     auto number = [&](float& value) {
         if (!words.Next(word))
             fail("the file ends where a number was expected");
-        const char* begin = word.data();
-        const char* end = begin + word.size();
-        // from_chars takes no sign of its own for positive numbers, and is
-        // the same in every locale (strtod would read "1,5" in a German one).
-        if (begin != end && *begin == '+' && begin + 1 != end && (begin[1] == '.' || (begin[1] >= '0' && begin[1] <= '9')))
-            ++begin;
-        double parsed = 0.0;
-        std::from_chars_result result = std::from_chars(begin, end, parsed);
-        // Finite as a float: 1e39 is a finite double but no float.
-        value = static_cast<float>(parsed);
-        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        if (!ParseStlNumber(word.data(), word.data() + word.size(), value))
             fail(Quoted(word) + " is not a finite number");
     };
     auto vector = [&](Vector3& v) {
@@ -312,7 +370,14 @@ void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
     };
 
     bool inSolid = false;
-    while (words.Next(word)) {
+    while (true) {
+        if (inSolid && words.NextRun(run)) {
+            for (const ScannedFacet& facet : run)
+                AddFacet(mesh, summary, facet.normal, facet.corners);
+            continue;
+        }
+        if (!words.Next(word))
+            break;
         if (!inSolid) {
             if (word != "solid")
                 fail("\"solid\" expected, found " + Quoted(word));
@@ -328,6 +393,10 @@ void ReadAscii(Source& source, TriangleMesh& mesh, StlSummary& summary)
         if (word != "facet")
             fail("\"facet\" or \"endsolid\" expected, found " + Quoted(word));
         Vector3 normal, corners[3];
+        if (words.NextFacet(normal, corners)) {
+            AddFacet(mesh, summary, normal, corners);
+            continue;
+        }
         expect("normal");
         vector(normal);
         expect("outer");
@@ -397,7 +466,7 @@ TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const
                 ++first;
             const bool ascii = source.m_End - first >= 5 && std::memcmp(source.Data() + first, "solid", 5) == 0;
             if (ascii) {
-                ReadAscii(source, mesh, summary);
+                ReadAscii(source, size, mesh, summary);
             } else if (size < 84) {
                 error = path + ": not an STL file (too short for binary STL, and not ASCII STL)";
                 return TopoShape();

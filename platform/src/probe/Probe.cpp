@@ -5,6 +5,7 @@
 
 #include "core/PlatformState.h"
 #include "probe/Journal.h"
+#include "core/Parallel.h"
 #include "view/ExpressionEvaluator.h"
 #include "view/FrameBuffer.h"
 #include "view/RenderJob.h"
@@ -101,6 +102,11 @@ int Probe::FrameScale(const View& view)
 void Probe::SetDrawingThreads(int count)
 {
     SoftwareRenderer::LimitThreads(count);
+}
+
+void Probe::SetSplitting(int count)
+{
+    g_ForcedParts.store(std::max(0, count), std::memory_order_relaxed);
 }
 
 bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels)

@@ -1,12 +1,11 @@
 #include "scene/Tessellator.h"
 
+#include "scene/FeatureEdges.h"
 #include "scene/TopoShapeData.h"
 #include "scene/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace Tarvo {
@@ -202,118 +201,7 @@ void Tessellator::FillFlatNormals(TriangleMesh& mesh)
 
 bool Tessellator::AddFeatureEdges(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel)
 {
-    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    // Sorting instead of hashing: a mesh read from a file has millions of
-    // corners, and a hash map of one node per corner and per edge cost most
-    // of the time of reading it.
-    const std::size_t count = mesh.positions.size();
-
-    // Corners at the same place are one vertex for finding neighbours (the
-    // one with the smallest index); -0 and +0 are one place, a corner that is
-    // not finite is a vertex of its own.
-    std::vector<int> vertexOf(count);
-    {
-        struct Corner
-        {
-            std::uint32_t x, y, z;
-            std::uint32_t index;
-        };
-        auto bits = [](float value) {
-            if (value == 0.0f)
-                value = 0.0f;
-            std::uint32_t b;
-            std::memcpy(&b, &value, sizeof b);
-            return b;
-        };
-        std::vector<Corner> corners;
-        corners.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vector3& p = mesh.positions[i];
-            vertexOf[i] = static_cast<int>(i);
-            if (IsFinite(p))
-                corners.push_back({bits(p.x), bits(p.y), bits(p.z), static_cast<std::uint32_t>(i)});
-        }
-        std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) {
-            if (a.x != b.x)
-                return a.x < b.x;
-            if (a.y != b.y)
-                return a.y < b.y;
-            if (a.z != b.z)
-                return a.z < b.z;
-            return a.index < b.index;
-        });
-        for (std::size_t j = 0; j < corners.size();) {
-            std::size_t k = j;
-            while (k < corners.size() && corners[k].x == corners[j].x && corners[k].y == corners[j].y &&
-                   corners[k].z == corners[j].z) {
-                vertexOf[corners[k].index] = static_cast<int>(corners[j].index);
-                ++k;
-            }
-            j = k;
-        }
-    }
-
-    if (cancelled())
-        return false;
-
-    // Every use of an edge by a facet, sorted by edge and then by facet.
-    struct Use
-    {
-        std::uint64_t key;       // smaller vertex << 32 | larger vertex
-        std::uint32_t triangle;
-        std::uint32_t forward;   // the facet runs from the smaller vertex to the larger
-    };
-    std::vector<Use> uses;
-    uses.reserve(mesh.triangles.size() * 3);
-    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
-        for (int k = 0; k < 3; ++k) {
-            int a = vertexOf[mesh.triangles[t][k]], b = vertexOf[mesh.triangles[t][(k + 1) % 3]];
-            if (a == b)
-                continue;
-            std::uint64_t key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b));
-            uses.push_back({key, static_cast<std::uint32_t>(t), a < b ? 1u : 0u});
-        }
-    }
-    std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
-        return a.key != b.key ? a.key < b.key : a.triangle < b.triangle;
-    });
-    if (cancelled())
-        return false;
-
-    // In double: corners far out in float's range overflow a float product.
-    auto facetNormal = [&](std::uint32_t t, double (&n)[3]) {
-        const auto& tri = mesh.triangles[t];
-        const Vector3& p0 = mesh.positions[tri[0]];
-        const Vector3& p1 = mesh.positions[tri[1]];
-        const Vector3& p2 = mesh.positions[tri[2]];
-        const double e[3] = {double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z};
-        const double f[3] = {double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z};
-        n[0] = e[1] * f[2] - e[2] * f[1];
-        n[1] = e[2] * f[0] - e[0] * f[2];
-        n[2] = e[0] * f[1] - e[1] * f[0];
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (double& c : n)
-            c = length > 0.0 && std::isfinite(length) ? c / length : 0.0;
-    };
-    const double limit = std::cos(angleDegrees * Pi / 180.0f);
-    for (std::size_t j = 0; j < uses.size();) {
-        std::size_t k = j + 1;
-        while (k < uses.size() && uses[k].key == uses[j].key)
-            ++k;
-        bool feature = k - j != 2;
-        if (!feature) {
-            double n1[3], n2[3];
-            facetNormal(uses[j].triangle, n1);
-            facetNormal(uses[j + 1].triangle, n2);
-            feature = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2] < limit;
-        }
-        if (feature) {
-            const int low = static_cast<int>(uses[j].key >> 32), high = static_cast<int>(uses[j].key & 0xFFFFFFFFu);
-            mesh.edges.push_back(uses[j].forward ? std::array<int, 2>{low, high} : std::array<int, 2>{high, low});
-        }
-        j = k;
-    }
-    return true;
+    return FeatureEdges::Add(mesh, angleDegrees, cancel);
 }
 
 } // namespace API

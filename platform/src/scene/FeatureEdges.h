@@ -1,0 +1,25 @@
+#pragma once
+
+#include <VelmoraAPI/TriangleMesh.h>
+
+#include <atomic>
+
+namespace Tarvo {
+namespace API {
+
+// Finds the edges a view draws on a triangle soup: boundary edges, edges
+// used by more than two facets, and edges whose two facets meet at more than
+// a given angle. Corners at the same place are one vertex. The work is split
+// across the cores: corners and edge uses are dealt out by a hash of their
+// place, so each part welds and matches its share alone.
+class FeatureEdges
+{
+public:
+    // Appends the feature edges to mesh.edges, ordered by their corners (the
+    // smaller first), each running the way its first facet runs. Returns
+    // false, with no edges added, when cancel (if given) became true.
+    static bool Add(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel = nullptr);
+};
+
+} // namespace API
+} // namespace Tarvo
