@@ -11,41 +11,60 @@
 namespace Tarvo {
 namespace QtUi {
 
-// The files a user opened last, most recent first, kept in QSettings under
-// a group. The application's Open handler feeds it (AddRecentFile); a menu
-// that the application makes and names shows the list, leaves out files
-// that no longer exist each time it opens, and reports the chosen file
-// through RecentFileChosen.
+/// The files a user opened last, most recent first, kept in QSettings under
+/// a group.
+///
+/// Opt-in. The application's Open handler feeds it (AddRecentFile()); a menu
+/// that the application makes and names (SetMenu()) shows the list, leaves out
+/// files that no longer exist each time it opens, ends with "Clear Menu", and
+/// reports the chosen file through RecentFileChosen(). Set the application's
+/// organisation and name before, as QSettings needs them.
 class VELMORAQT_EXPORT KyRecentFiles : public QObject
 {
     Q_OBJECT
 
 public:
+    /// How many files are kept unless SetMaximum() says otherwise.
     static const int DefaultMaximum = 10;
 
+    /// Reads nothing yet: the list is read from QSettings whenever it is needed.
+    /// \param group the QSettings group that holds the list
+    /// \param parent the Qt parent, which owns the object
     explicit KyRecentFiles(const QString& group, QObject* parent = nullptr);
+    /// Destroys the object; the kept list and the menu stay.
     ~KyRecentFiles() override;
 
-    // Puts the file at the front (as an absolute, clean path), once.
+    /// Puts the file at the front of the list, as an absolute, clean path, and
+    /// once: an earlier entry of the same file goes. The oldest entry goes
+    /// when the list is full. An empty path is ignored.
     void AddRecentFile(const QString& path);
+    /// Takes the file out of the list; a file not in it is ignored.
     void RemoveRecentFile(const QString& path);
+    /// Empties the list (the menu's "Clear Menu" does the same).
     void Clear();
-    // The kept list, most recent first (missing files included until the
-    // menu opens or RemoveMissing runs).
+    /// The kept list, most recent first; files that no longer exist stay in
+    /// it until the menu opens or RemoveMissing() runs.
     QStringList GetFiles() const;
-    // Forgets the files that no longer exist; returns how many.
+    /// Forgets the files that no longer exist.
+    /// \return how many were forgotten
     int RemoveMissing();
 
-    // How many files are kept (at least 1); a smaller bound drops the oldest.
+    /// How many files are kept, at least 1.
     int GetMaximum() const { return m_Maximum; }
+    /// Sets how many files are kept; values below 1 count as 1. A smaller
+    /// bound drops the oldest files at once.
     void SetMaximum(int maximum);
 
-    // Shows the list in this menu, refilled each time it opens. The menu
-    // stays the application's.
+    /// Shows the list in this menu, refilled each time it opens. The menu
+    /// stays the application's; null detaches the current one.
     void SetMenu(QMenu* menu);
+    /// The menu given to SetMenu(); null without one or once it is destroyed.
     QMenu* GetMenu() const { return m_Menu; }
 
 signals:
+    /// Emitted when the user picks a file in the menu; open it from here
+    /// (and feed it back with AddRecentFile()).
+    /// \param path the file's absolute path
     void RecentFileChosen(const QString& path);
 
 private slots:

@@ -20,33 +20,52 @@ namespace QtUi {
 class KyCommandCatalog;
 class KyMainWindow;
 
-// A dialog that lists every command of a main window (text, id, shortcut,
-// the command file's shortcut) and lets the user record, clear and reset
-// shortcuts. A sequence that another command holds is offered to be taken
-// over; no two commands ever share one. OK applies the changes to the
-// window's actions and its views' toolbars and keeps them in QSettings,
-// under the group, as changes over the command file.
+/// A dialog that lists every command of a main window (text, id, shortcut,
+/// the command file's shortcut) and lets the user record, clear and reset
+/// shortcuts.
+///
+/// Opt-in: open it from a command of your own (see the guide). A sequence
+/// that another command holds is offered to be taken over; no two commands
+/// ever share one. OK applies the changes to the window's actions and its
+/// views' toolbars and keeps them in QSettings, under the group, as changes
+/// over the command file; ApplySavedShortcuts() applies them on the next start.
 class VELMORAQT_EXPORT KyShortcutEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Applies the shortcuts kept under the group to the window; call it once
-    // after InitializeWindow. Kept shortcuts of commands the file no longer
-    // has are forgotten. Returns how many commands got a kept shortcut.
+    /// Applies the shortcuts kept under the group to the window, view tabs
+    /// opened later included; call it once after
+    /// KyMainWindow::InitializeWindow(). Kept shortcuts of commands the file no
+    /// longer has are forgotten.
+    /// \param window the window whose actions get the shortcuts
+    /// \param group the QSettings group the dialog keeps them in
+    /// \return how many commands got a kept shortcut
     static int ApplySavedShortcuts(KyMainWindow* window, const QString& group);
 
+    /// Makes the dialog with every command of the window and its current
+    /// shortcut.
+    /// \param window the window whose commands are edited
+    /// \param group the QSettings group that keeps the changes
+    /// \param parent the dialog's parent; the window when null
     KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent = nullptr);
+    /// Destroys the dialog; changes not applied by OK are dropped.
     ~KyShortcutEditor() override;
 
-    // The form record (its widgets are owned by the dialog).
+    /// The form record, for the library's own tests: its class is internal.
+    /// Applications do not use it. Its widgets are owned by the dialog.
     const Ui::ShortcutEditor* GetForm() const { return m_Form; }
-    // The sequence the dialog holds for a command (applied by OK).
+    /// The sequence the dialog holds for a command, which OK applies; for the
+    /// library's own tests.
     QKeySequence GetPendingShortcut(const QString& id) const { return m_Pending.value(id); }
-    // True while a recorded sequence waits for Take Over or Keep.
+    /// True while a recorded sequence that another command holds waits for
+    /// Take Over or Keep; for the library's own tests.
     bool HasConflict() const { return !m_ConflictId.isEmpty(); }
 
 public slots:
+    /// OK: applies the shortcuts to the window and its views' toolbars, keeps
+    /// what differs from the command file, and closes the dialog. Disabled
+    /// while a conflict waits.
     void accept() override;
 
 private slots:

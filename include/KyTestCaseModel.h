@@ -8,28 +8,38 @@
 namespace Tarvo {
 namespace QtUi {
 
-// The platform's test cases as a two-level tree: one row per category that has
-// cases, with one child row per case. A case row holds its key
-// "category:name" under Qt::UserRole + 1; a category row holds an empty key.
+/// The platform's test cases as a two-level tree: one row per category that
+/// has cases, with one child row per case.
+///
+/// A case row holds its key "category:name" under Qt::UserRole + 1; a
+/// category row holds an empty key. KyTestManagerPane shows one; an
+/// application may show it in a view of its own and call Run().
 class VELMORAQT_EXPORT KyTestCaseModel : public QStandardItemModel
 {
     Q_OBJECT
 
 public:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    // Qt 6's Q_OBJECT declares no trUtf8; this keeps Qt 5 callers compiling,
-    // translating as tr does, in this class's context.
+    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
+    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
+    /// Use tr() in new code.
     static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
     {
         return tr(sourceText, disambiguation, n);
     }
 #endif
-    // Reads the platform's registry once; later registrations need a new model.
+    /// Reads the platform's test case registry once; cases registered later
+    /// need a new model.
+    /// \param parent the model's Qt parent
     explicit KyTestCaseModel(QObject* parent = nullptr);
+    /// Destroys the model.
     ~KyTestCaseModel() override;
 
-    // Runs the case behind the index on the main window's active view.
-    // False, and nothing run, for a category row, an unknown case or no active view.
+    /// Runs the case behind the index on the process-wide main window's active
+    /// view (KyMainWindow::GetActiveView()).
+    /// \param index a case row of this model
+    /// \return false, and nothing run, for a category row, an invalid index,
+    ///         a case the platform no longer has, or no active view
     bool Run(const QModelIndex& index);
 };
 

@@ -14,22 +14,30 @@ namespace QtUi {
 
 class KyTestCaseModel;
 
-// A dock titled "Test Manager" that lists the platform's test cases by category
-// and runs one on the active view when it is double-clicked.
+/// A dock titled "Test Manager" that lists the platform's test cases by
+/// category and runs one on the active view when it is double-clicked.
+///
+/// Opt-in: add it in an override of KyMainWindow::CreateDockWindows(), after
+/// registering your test cases (see the guide). Its object name is
+/// "TestManagerWidget".
 class VELMORAQT_EXPORT KyTestManagerPane : public QDockWidget
 {
     Q_OBJECT
 
 public:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    // Qt 6's Q_OBJECT declares no trUtf8; this keeps Qt 5 callers compiling,
-    // translating as tr does, in this class's context.
+    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
+    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
+    /// Use tr() in new code.
     static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
     {
         return tr(sourceText, disambiguation, n);
     }
 #endif
+    /// Makes the dock with a KyTestCaseModel of the cases registered so far.
+    /// \param parent the dock's parent, normally the main window
     explicit KyTestManagerPane(QWidget* parent = nullptr);
+    /// Destroys the dock and its model.
     ~KyTestManagerPane() override;
 
 private slots:

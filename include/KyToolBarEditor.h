@@ -19,31 +19,46 @@ namespace QtUi {
 class KyCommandCatalog;
 class KyMainWindow;
 
-// A dialog to show or hide each toolbar of a main window, to reorder or
-// remove its entries and to add any command of the window or a separator
-// to it. OK applies the changes and keeps them in QSettings, under the
-// group, as changes over the command file; "Reset to the Command File"
-// brings back the toolbars the file made.
+/// A dialog to show or hide each toolbar of a main window, to reorder or
+/// remove its entries and to add any command of the window or a separator
+/// to it.
+///
+/// Opt-in: open it from a command of your own (see the guide). OK applies the
+/// changes and keeps them in QSettings, under the group, as changes over the
+/// command file; "Reset to the Command File" brings back the toolbars the
+/// file made; ApplySavedToolBars() applies the kept changes on the next start.
 class VELMORAQT_EXPORT KyToolBarEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Applies the toolbars kept under the group to the window; call it once
-    // after InitializeWindow. What is kept for a toolbar the file no longer
-    // has is forgotten; commands it no longer has are left out. Returns how
-    // many toolbars were changed.
+    /// Applies the toolbars kept under the group to the window; call it once
+    /// after KyMainWindow::InitializeWindow(). What is kept for a toolbar the
+    /// file no longer has is forgotten; commands it no longer has are left out.
+    /// \param window the window whose toolbars change
+    /// \param group the QSettings group the dialog keeps them in
+    /// \return how many toolbars were changed
     static int ApplySavedToolBars(KyMainWindow* window, const QString& group);
 
+    /// Makes the dialog with every toolbar of the window and every command
+    /// that can be added.
+    /// \param window the window whose toolbars are edited
+    /// \param group the QSettings group that keeps the changes
+    /// \param parent the dialog's parent; the window when null
     KyToolBarEditor(KyMainWindow* window, const QString& group, QWidget* parent = nullptr);
+    /// Destroys the dialog; changes not applied by OK are dropped.
     ~KyToolBarEditor() override;
 
-    // The form record (its widgets are owned by the dialog).
+    /// The form record, for the library's own tests: its class is internal.
+    /// Applications do not use it. Its widgets are owned by the dialog.
     const Ui::ToolBarEditor* GetForm() const { return m_Form; }
-    // The entries the dialog holds for a toolbar: command ids and "-".
+    /// The entries the dialog holds for a toolbar, command ids and "-" for a
+    /// separator, which OK applies; for the library's own tests.
     QStringList GetPendingEntries(const QString& toolBar) const { return m_Entries.value(toolBar); }
 
 public slots:
+    /// OK: applies the toolbars' entries and visibility to the window, keeps
+    /// what differs from the command file, and closes the dialog.
     void accept() override;
 
 private slots:

@@ -28,6 +28,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,6 +63,8 @@ using Tarvo::QtUi::KyMainWindowMDI;
 // Section 3: the viewer window with its Open handler, and its ExecuteCommand.
 #include "viewer-window.h"
 #include "execute-command.cpp"
+// Section 8: a prompt of the viewer's own.
+#include "own-prompt.cpp"
 
 // Sections 4, 6 and 9: the demo's window builders.
 class DemoWindow : public KyMainWindowMDI
@@ -340,9 +343,12 @@ private slots:
     void viewTab();
     void demoWindowBuilders();
     void registeredCaseIsListed();
+    void translationAndScaledIcons_data();
     void translationAndScaledIcons();
     void customisedWindowAcrossTwoStarts();
     void recentFilesMenu();
+    void ownPromptOnTheConsole_data();
+    void ownPromptOnTheConsole();
 
 private:
     QTemporaryDir m_Settings;
@@ -463,11 +469,28 @@ void TestGuideSnippets::registeredCaseIsListed()
     QCOMPARE(found.size(), 1);
 }
 
+void TestGuideSnippets::translationAndScaledIcons_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("loads");
+    // The snippet names the Qt 5 build's file; the Qt 6 build's is
+    // VelmoraQt6_de.qm, which the guide says to write instead.
+    const bool qt5 = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+    QTest::newRow("German") << QStringLiteral("de_DE") << qt5;
+    QTest::newRow("English, which has none") << QStringLiteral("en_GB") << false;
+}
+
 void TestGuideSnippets::translationAndScaledIcons()
 {
-    // No translation is installed beside this program: the snippet finds
-    // none and installs nothing.
-    QVERIFY(!LoadTranslation(*qApp));
+    QFETCH(QString, locale);
+    QFETCH(bool, loads);
+    // The snippet loads from the folder the package names, whatever the
+    // program's own folder is.
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const bool loaded = LoadTranslation(*qApp);
+    QLocale::setDefault(before);
+    QCOMPARE(loaded, loads);
     AskForScaledIcons();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
@@ -560,4 +583,48 @@ void TestGuideSnippets::recentFilesMenu()
 }
 
 QTEST_MAIN(TestGuideSnippets)
+
+void TestGuideSnippets::ownPromptOnTheConsole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a line") << QStringLiteral("bracket 2") << int(Qt::Key_Return) << QStringLiteral("bracket 2");
+    QTest::newRow("beyond ASCII") << QStringLiteral("Lager \u00e4u\u00dfen") << int(Qt::Key_Return)
+                                  << QStringLiteral("Lager \u00e4u\u00dfen");
+    QTest::newRow("Escape gives up") << QStringLiteral("half typed") << int(Qt::Key_Escape) << QString();
+}
+
+void TestGuideSnippets::ownPromptOnTheConsole()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, answer);
+    ViewerWindow window;
+    window.InitializeWindow(QStringLiteral("Viewer"), CommandFile());
+    auto* console = window.findChild<QDockWidget*>(QStringLiteral("OutputDockWidget"));
+    QVERIFY(console);
+    auto* input = console->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(input);
+
+    auto* list = console->findChild<QAbstractItemView*>();
+    QVERIFY(list);
+    const auto shown = [list] {
+        return !list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Part name:"), 1,
+                                     Qt::MatchContains).isEmpty();
+    };
+
+    // The user answers from inside the prompt's nested loop, where the
+    // console already shows the prompt as it shows the platform's.
+    bool shownWhileWaiting = false;
+    QTimer::singleShot(0, input, [&] {
+        shownWhileWaiting = shown();
+        input->setText(typed);
+        QTest::keyClick(input, Qt::Key(key));
+    });
+    const QString got = window.AskOnConsole(QStringLiteral("Part name:"));
+    QVERIFY(shownWhileWaiting);
+    QCOMPARE(got, answer);
+}
+
 #include "guide_snippets.moc"

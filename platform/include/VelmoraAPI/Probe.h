@@ -17,76 +17,89 @@ namespace API {
 
 class EventListener;
 
-// One call the shell made into the platform.
+/// One call the shell made into the platform.
 struct ProbeCall
 {
-    int view = 0;                   // the view's id, 0 for the application and GlobalInstance
-    std::string name;               // operation name, e.g. "CreateView", "OnSize"
-    std::vector<std::string> args;  // arguments as text, in order
-    InputEvent input;               // the event, for the input operations
+    int view = 0;                   ///< the view's id, 0 for the application and GlobalInstance
+    std::string name;               ///< operation name, e.g. "CreateView", "OnSize"
+    std::vector<std::string> args;  ///< arguments as text, in order
+    InputEvent input;               ///< the event, for the input operations
 };
 
-// The journal of calls into the platform, and triggers that make the platform
-// call the registered listener.
+/// The journal of calls into the platform, and triggers that make the platform
+/// call the registered listener. For tests only: applications do not use it,
+/// and the real platform has no such class.
 class VELMORAAPI_EXPORT Probe
 {
 public:
-    // Recording is off until a test turns it on, so that applications do not
-    // accumulate a journal.
+    /// Recording is off until a test turns it on, so that applications do not
+    /// accumulate a journal.
     static void SetRecording(bool on);
+    /// Whether calls are recorded now.
     static bool IsRecording();
+    /// Every recorded call, in order.
     static std::vector<ProbeCall> Journal();
-    // The calls made on one view, in order.
+    /// The calls made on one view, in order.
     static std::vector<ProbeCall> ViewJournal(const View& view);
-    // The calls made on the application and GlobalInstance, in order.
+    /// The calls made on the application and GlobalInstance, in order.
     static std::vector<ProbeCall> ApplicationJournal();
+    /// Forgets every recorded call.
     static void ClearJournal();
-    // Names only, in order, of a view's calls (handy in comparisons).
+    /// Names only, in order, of a view's calls (handy in comparisons).
     static std::vector<std::string> ViewCallNames(const View& view);
 
-    // Puts the platform back into its freshly loaded state (not initialised,
-    // no config file name, library paths empty); keeps listeners and views.
+    /// Puts the platform back into its freshly loaded state (not initialised,
+    /// no config file name, library paths empty); keeps listeners and views.
     static void ResetGlobalState();
-    // Makes the next CreateView return an invalid view.
+    /// Makes the next CreateView return an invalid view.
     static void FailNextCreateView();
 
+    /// The view's id, as ProbeCall::view gives it; 0 for an empty view.
     static int ViewId(const View& view);
+    /// The native window the view was created for.
     static long ViewWindow(const View& view);
-    // The last rendered frame of a view: 0xAARRGGBB pixels, row by row.
+    /// The last rendered frame of a view: 0xAARRGGBB pixels, row by row.
     static bool ReadFrame(const View& view, int& width, int& height, std::vector<std::uint32_t>& pixels);
-    // How coarse the last rendered frame is: 1 at full resolution, n when one
-    // pixel of it stands for n x n (drawn while the camera moves), 0 before
-    // the first frame.
+    /// How coarse the last rendered frame is: 1 at full resolution, n when one
+    /// pixel of it stands for n x n (drawn while the camera moves), 0 before
+    /// the first frame.
     static int FrameScale(const View& view);
-    // Draws every picture with at most count threads (0: one per core, as
-    // normally), so that a picture drawn by one thread can be compared with
-    // the same picture drawn by many.
+    /// Draws every picture with at most count threads (0: one per core, as
+    /// normally), so that a picture drawn by one thread can be compared with
+    /// the same picture drawn by many.
     static void SetDrawingThreads(int count);
-    // Splits the work that runs on several cores (the feature-edge search
-    // of a mesh, the reading of runs of ASCII STL facets) into exactly count
-    // parts, however small the work (0: one part per core for large work, as
-    // normally), so that split work can be compared with whole work.
+    /// Splits the work that runs on several cores (the feature-edge search
+    /// of a mesh, the reading of runs of ASCII STL facets) into exactly count
+    /// parts, however small the work (0: one part per core for large work, as
+    /// normally), so that split work can be compared with whole work.
     static void SetSplitting(int count);
-    // Draws the view's scene as it is now at 1/scale of the resolution (1:
-    // the full picture), as the view itself draws it, and returns the
-    // picture; the view's own frame is left alone.
+    /// Draws the view's scene as it is now at 1/scale of the resolution (1:
+    /// the full picture), as the view itself draws it, and returns the
+    /// picture; the view's own frame is left alone.
     static bool DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels);
-    // Whether the full picture is being drawn on a worker thread.
+    /// Whether the full picture is being drawn on a worker thread.
     static bool IsDrawing(const View& view);
-    // Tells a view that a picture at that scale (1: the full one) was
-    // estimated to take estimatedMs and took measuredMs, as its own drawing
-    // does; and what it now expects a picture estimated at estimatedMs to
-    // take at that scale (the time it holds against its drawing budget).
+    /// Tells a view that a picture at that scale (1: the full one) was
+    /// estimated to take estimatedMs and took measuredMs, as its own drawing
+    /// does; and what it now expects a picture estimated at estimatedMs to
+    /// take at that scale (the time it holds against its drawing budget).
     static void ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs);
+    /// What the view now expects a picture estimated at estimatedMs to take at that scale (see
+    /// ReportDrawingTime()).
     static double ExpectedDrawingTime(const View& view, int scale, double estimatedMs);
 
+    /// The listener the platform calls now, or null.
     static EventListener* CurrentListener();
+    /// Makes the platform call the listener's OnDebugWarning() with the text.
     static void TriggerDebugWarning(const std::string& text);
+    /// Makes the platform call the listener's OnMousePositionChanged() with the position.
     static void TriggerMousePosition(const Vector3& position);
+    /// Makes the platform call the listener's OnSelectElement() with the ids.
     static void TriggerSelectElement(const std::set<int>& ids);
-    // Calls OnGetInput on the listener with a new loop id and returns its answer
-    // ("" without a listener).
+    /// Calls OnGetInput on the listener with a new loop id and returns its answer
+    /// ("" without a listener).
     static std::string TriggerGetInput(const std::string& prompt, int option);
+    /// The same with the loop id given.
     static std::string TriggerGetInput(const std::string& prompt, int option, int loopId);
 };
 

@@ -6,15 +6,16 @@
 namespace Tarvo {
 namespace API {
 
-// Turns exact shapes into displayable nodes.
+/// Turns exact shapes into displayable nodes.
 class VELMORAAPI_EXPORT TopoShapeConvert
 {
 public:
+    /// A converter; it keeps no state between conversions.
     TopoShapeConvert();
 
-    // Tessellates the shape so that no point of a facet lies farther than
-    // deflection from the exact surface (values <= 0 pick a default). A null
-    // shape gives a null node.
+    /// Tessellates the shape so that no point of a facet lies farther than
+    /// deflection from the exact surface (values <= 0 pick a default). A null
+    /// shape gives a null node.
     EntitySceneNode ToEntityNode(const TopoShape& shape, float deflection) const;
 };
 
