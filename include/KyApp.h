@@ -39,15 +39,18 @@ public:
     ///         directory cannot be used), true on every later call
     static bool Initializ();
 
-    // Call before constructing QApplication, with main's arguments. The
-    // platform draws its views into X11 windows, which Qt's Wayland platform
-    // does not have: in a Wayland session (XDG_SESSION_TYPE=wayland) with an
-    // X display that can be reached (XWayland's DISPLAY), this sets
-    // QT_QPA_PLATFORM=xcb so that Qt runs on XWayland and the views draw.
-    // The user's own choice always wins: nothing changes when QT_QPA_PLATFORM
-    // is set or the arguments carry -platform. Processes started later
-    // inherit the setting. Returns true when it selected xcb. The library
-    // never calls it itself.
+    /// Selects Qt's X11 platform where the views could not draw otherwise.
+    /// Call it before constructing QApplication, with main's arguments. The
+    /// platform draws its views into X11 windows, which Qt's Wayland platform
+    /// does not have: in a Wayland session (XDG_SESSION_TYPE=wayland) with an
+    /// X display that can be reached (XWayland's DISPLAY), this sets
+    /// QT_QPA_PLATFORM=xcb so that Qt runs on XWayland and the views draw.
+    /// The user's own choice always wins: nothing changes when QT_QPA_PLATFORM
+    /// is set or the arguments carry -platform. Processes started later
+    /// inherit the setting. The library never calls it itself.
+    /// \param argc main's argument count
+    /// \param argv main's arguments, searched for -platform
+    /// \return true when it selected xcb
     static bool PreferX11Platform(int argc, char* argv[]);
 };
 
