@@ -119,7 +119,7 @@ bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, st
 bool Probe::IsDrawing(const View& view)
 {
     const std::shared_ptr<ViewState>& state = view.GetState();
-    return state && state->job && !state->job->Finished();
+    return state && state->job && state->job->scale == 1 && !state->job->Finished();
 }
 
 void Probe::ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs)
