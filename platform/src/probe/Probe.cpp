@@ -122,6 +122,12 @@ bool Probe::IsDrawing(const View& view)
     return state && state->job && state->job->scale == 1 && !state->job->Finished();
 }
 
+bool Probe::IsPictureCurrent(const View& view)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    return state && state->valid && state->FrameIsCurrent();
+}
+
 void Probe::ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs)
 {
     if (const std::shared_ptr<ViewState>& state = view.GetState())

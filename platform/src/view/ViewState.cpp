@@ -301,21 +301,23 @@ bool ViewState::RenderIfChanged()
         dirty = true;
     }
     int w = FrameWidth(), h = FrameHeight();
-    bool resized = frame.width != w || frame.height != h;
-    // A coarse picture from a worker is shown even if the camera has moved
-    // on since (it is the newest there is), unless the size changed; moves
-    // that come while it is drawn are not drawn one by one, the next
-    // picture shows the camera as it is then. A full picture is only worth
-    // its wait for the view it was started for.
+    // A coarse picture from the worker is shown even if the camera has moved
+    // on since (it is the newest there is), unless it has another size than
+    // the window; moves that come while it is drawn are not drawn one by
+    // one, the next picture shows the camera as it is then. A full picture
+    // is only worth its wait for the view it was started for.
+    if (job && (job->scene.width != w || job->scene.height != h))
+        CancelJob();
     bool collected = false;
-    if (job && job->scale > 1 && !resized)
+    if (job && job->scale > 1)
         collected = CollectJob();
-    else if (dirty || resized)
+    else if (dirty)
         CancelJob();
     else if (CollectJob())
         return true;
     if (job)
-        return collected;  // the worker's coarse picture is still being drawn
+        return collected;  // the worker's picture is still being drawn
+    const bool resized = frame.width != w || frame.height != h;
     // A coarse picture of a camera at rest is followed by the full one.
     bool refine = !dirty && !resized && shownScale > 1 && !interacting;
     if (!dirty && !resized && !refine)
