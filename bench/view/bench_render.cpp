@@ -12,7 +12,8 @@
 // range of the rounds. llvmpipe runs in a child process of this program (its
 // thread count is read once, when its screen is made), and its time is
 // glFinish after the draw, without reading the pixels back.
-// Usage: bench_render [--rounds N] (default 5)
+// Usage: bench_render [--rounds N] (default 5) [--only covering|small]
+//                     [--one-core] [--skip-peer] (the renderer alone, for a profile)
 //        bench_render --peer SCENE WIDTH HEIGHT THREADS PICTURES (the child)
 #include <VelmoraAPI/GlobalInstance.h>
 #include <VelmoraAPI/Probe.h>
@@ -331,7 +332,7 @@ Range Summary(const std::vector<double>& rounds)
             *std::max_element(rounds.begin(), rounds.end())};
 }
 
-void Compare(const char* self, Scene scene, int width, int height, bool oneCore, int rounds)
+void Compare(const char* self, Scene scene, int width, int height, bool oneCore, int rounds, bool peer)
 {
     const int pictures = scene == Scene::Covering ? 7 : 5;
     OwnRenderer own(scene, width, height);
@@ -345,11 +346,12 @@ void Compare(const char* self, Scene scene, int width, int height, bool oneCore,
             times.push_back(own.Picture(oneCore ? 1 : 0));
         ownRounds.push_back(Median(times));
 #ifdef VELMORA_BENCH_HAVE_EGL
-        const double peer = PeerRound(self, scene, width, height, oneCore ? 0 : -1, pictures);
-        if (peer > 0)
-            peerRounds.push_back(peer);
+        const double peerMs = peer ? PeerRound(self, scene, width, height, oneCore ? 0 : -1, pictures) : -1.0;
+        if (peerMs > 0)
+            peerRounds.push_back(peerMs);
 #else
         (void)self;
+        (void)peer;
 #endif
     }
     const Range a = Summary(ownRounds);
@@ -360,6 +362,8 @@ void Compare(const char* self, Scene scene, int width, int height, bool oneCore,
     if (peerRounds.size() == ownRounds.size()) {
         const Range b = Summary(peerRounds);
         std::printf(", llvmpipe %.1f ms (%.1f-%.1f); ratio %.2f\n", b.median, b.low, b.high, a.median / b.median);
+    } else if (!peer) {
+        std::printf("\n");
     } else {
 #ifdef VELMORA_BENCH_HAVE_EGL
         std::printf("; llvmpipe could not draw (no surfaceless EGL context with llvmpipe)\n");
@@ -383,16 +387,30 @@ int main(int argc, char** argv)
 #endif
     }
     int rounds = 5;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[i + 1]));
+    const char* only = nullptr;
+    bool peer = true, oneCoreOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--skip-peer") == 0)
+            peer = false;
+        else if (std::strcmp(argv[i], "--one-core") == 0)
+            oneCoreOnly = true;
     }
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     self[length > 0 ? length : 0] = '\0';
-    for (Scene scene : {Scene::Covering, Scene::Small})
-        for (bool oneCore : {true, false})
+    for (Scene scene : {Scene::Covering, Scene::Small}) {
+        if (only && std::strcmp(only, SceneName(scene)) != 0)
+            continue;
+        for (bool oneCore : {true, false}) {
+            if (oneCoreOnly && !oneCore)
+                continue;
             for (const auto& size : {std::make_pair(640, 480), std::make_pair(1920, 1080)})
-                Compare(self, scene, size.first, size.second, oneCore, rounds);
+                Compare(self, scene, size.first, size.second, oneCore, rounds, peer);
+        }
+    }
     return 0;
 }
