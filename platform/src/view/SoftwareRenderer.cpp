@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -69,12 +70,12 @@ bool Any(const Mask& mask)
     return (halves[0] | halves[1]) != 0;
 }
 
-// count (1 to 4) depths from the frame; the lanes past them are infinitely
-// near, so nothing passes there.
-Floats LoadDepths(const float* from, int count)
+// Four depths of the frame from `from` on, when the frame holds them (up to
+// end); else the count there are, the lanes past them infinitely near.
+Floats LoadDepths(const float* from, int count, const float* end)
 {
     Floats depths;
-    if (count == 4) {
+    if (end - from >= 4) {
         std::memcpy(&depths, from, sizeof depths);  // one load
         return depths;
     }
@@ -230,7 +231,7 @@ public:
         // span where all three can be positive (widened by a pixel for
         // rounding); the pixel test itself is the exact one.
         const float exa = (b.y - c.y) * inv, exb = (c.y - a.y) * inv, exc = -exa - exb;
-        const DepthPlane plane(a, b, c, maxX - minX + 1.0f, maxY - minY + 1.0f);
+        std::optional<DepthPlane> plane;  // made for the first long span
         for (int y = y0; y <= y1; ++y) {
             const float py = y + 0.5f;
             const float e0a = (b.x * (c.y - py) - (b.y - py) * c.x) * inv;
@@ -256,12 +257,14 @@ public:
             }
             // Long spans run by run, passing over the runs the triangle is
             // behind everywhere.
+            if (!plane)
+                plane.emplace(a, b, c, maxX - minX + 1.0f, maxY - minY + 1.0f);
             const int row = y - m_RowBegin;
             const float* depths = m_Frame.depth.data() + static_cast<std::size_t>(y) * m_Frame.width;
             for (int run = xs / DepthBounds::Run, last = xe / DepthBounds::Run; run <= last; ++run) {
                 const int from = std::max(xs, run * DepthBounds::Run);
                 const int to = std::min(xe, run * DepthBounds::Run + DepthBounds::Run - 1);
-                if (plane.NearestOnRow(y + 0.5, from + 0.5, to + 0.5) < m_Bounds.Farthest(row, run))
+                if (plane->NearestOnRow(y + 0.5, from + 0.5, to + 0.5) < m_Bounds.Farthest(row, run))
                     continue;
                 if (Span(a, b, c, rgb, nodeIndex, inv, y, from, to))
                     m_Bounds.Update(row, run, depths);
@@ -270,51 +273,80 @@ public:
     }
 
 private:
-    // The pixels xs ... xe of row y that lie inside the triangle and in
-    // front of what is there: four at a time, their weights and depth
-    // computed exactly as for one pixel, so that the picture is the same;
-    // a pixel that passes is then lit and written on its own. Most pixels
-    // of an overlapped view fail the depth test, and cost no write.
-    // Returns whether a pixel was written.
-    bool Span(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex, float inv, int y,
-              int xs, int xe)
+    // A triangle's weights and depth at pixel centres px of one row, for
+    // one pixel (T = float) or four (T = Floats): the same expressions, so
+    // the same floats come out either way.
+    template <class T>
+    struct PixelWeights
     {
-        bool written = false;
+        T wa, wb, wc, depth;
+    };
+    struct RowCorners
+    {
+        float ax, bx, cx, ay, by, cy, ad, bd, cd, inv;  // ay ... cy: from the row's centre
+    };
+    template <class T>
+    static PixelWeights<T> WeightsAt(const T& px, const RowCorners& r)
+    {
+        const T wa = ((r.bx - px) * r.cy - r.by * (r.cx - px)) * r.inv;
+        const T wb = ((r.cx - px) * r.ay - r.cy * (r.ax - px)) * r.inv;
+        const T wc = 1.0f - wa - wb;
+        return {wa, wb, wc, wa * r.ad + wb * r.bd + wc * r.cd};
+    }
+
+    // The pixels xs ... xe of row y that lie inside the triangle and in
+    // front of what is there; returns whether one was written. Spans of a
+    // few pixels (small triangles) go pixel by pixel, longer ones four at a
+    // time: most pixels of an overlapped view fail the depth test and cost
+    // no write. Passing pixels are lit and written one by one.
+    // Inlined: a small triangle's rows are a pixel or two, and a call per
+    // row cost a fifth of drawing a surface of a million of them.
+    [[gnu::always_inline]] bool Span(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex,
+                                     float inv, int y, int xs, int xe)
+    {
         // Copies: the frame's writes could otherwise change them, as far as
         // the compiler knows, and it would read them again for every step.
         const float py = y + 0.5f;
-        const float ax = a.x, bx = b.x, cx = c.x, ay = a.y - py, by = b.y - py, cy = c.y - py;
-        const float ad = a.depth, bd = b.depth, cd = c.depth;
-        const float* depths = m_Frame.depth.data() + static_cast<std::size_t>(y) * m_Frame.width;
+        const RowCorners r{a.x, b.x, c.x, a.y - py, b.y - py, c.y - py, a.depth, b.depth, c.depth, inv};
+        const std::size_t row = static_cast<std::size_t>(y) * m_Frame.width;
+        const float* depths = m_Frame.depth.data() + row;
+        bool written = false;
+        if (xe - xs < 4) {
+            for (int x = xs; x <= xe; ++x) {
+                const PixelWeights<float> w = WeightsAt(static_cast<float>(x) + 0.5f, r);
+                if (!(w.wa >= 0.0f && w.wb >= 0.0f && w.wc >= 0.0f && w.depth > depths[x]))
+                    continue;
+                WritePixel(a, b, c, rgb, nodeIndex, row + x, w.wa, w.wb, w.wc, w.depth);
+                written = true;
+            }
+            return written;
+        }
+        const float* end = m_Frame.depth.data() + m_Frame.depth.size();
         for (int x = xs; x <= xe; x += 4) {
             const int count = std::min(4, xe - x + 1);
-            const Floats px = Floats{0.5f, 1.5f, 2.5f, 3.5f} + static_cast<float>(x);
-            const Floats wa = ((bx - px) * cy - by * (cx - px)) * inv;
-            const Floats wb = ((cx - px) * ay - cy * (ax - px)) * inv;
-            const Floats wc = 1.0f - wa - wb;
-            const Floats depth = wa * ad + wb * bd + wc * cd;
-            const Mask pass = (wa >= 0.0f) & (wb >= 0.0f) & (wc >= 0.0f) & (depth > LoadDepths(depths + x, count));
+            const PixelWeights<Floats> w = WeightsAt(Floats{0.5f, 1.5f, 2.5f, 3.5f} + static_cast<float>(x), r);
+            // Lanes past xe may hold pixels of the row (or the next): never written.
+            const Mask pass = (w.wa >= 0.0f) & (w.wb >= 0.0f) & (w.wc >= 0.0f) &
+                              (w.depth > LoadDepths(depths + x, count, end)) & (Mask{0, 1, 2, 3} < count);
             if (!Any(pass))
                 continue;
-            Write(a, b, c, rgb, nodeIndex, static_cast<std::size_t>(y) * m_Frame.width + x, count, wa, wb, wc, depth, pass);
+            for (int k = 0; k < count; ++k) {
+                if (pass[k])
+                    WritePixel(a, b, c, rgb, nodeIndex, row + x + k, w.wa[k], w.wb[k], w.wc[k], w.depth[k]);
+            }
             written = true;
         }
         return written;
     }
 
-    // The pixels from i on (count of them) whose lane passed: depth, node
-    // and colour, lit as one pixel is.
-    void Write(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex, std::size_t i,
-               int count, Floats wa, Floats wb, Floats wc, Floats depth, Mask pass)
+    // A pixel that passed: its depth, node and colour, lit by its weights.
+    void WritePixel(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex, std::size_t i,
+                    float wa, float wb, float wc, float depth)
     {
-        for (int k = 0; k < count; ++k) {
-            if (!pass[k])
-                continue;
-            const float light = wa[k] * a.light + wb[k] * b.light + wc[k] * c.light;
-            m_Frame.depth[i + k] = depth[k];
-            m_Frame.node[i + k] = nodeIndex + 1;
-            m_Frame.color[i + k] = Pack(rgb.x * light, rgb.y * light, rgb.z * light);
-        }
+        const float light = wa * a.light + wb * b.light + wc * c.light;
+        m_Frame.depth[i] = depth;
+        m_Frame.node[i] = nodeIndex + 1;
+        m_Frame.color[i] = Pack(rgb.x * light, rgb.y * light, rgb.z * light);
     }
 
 public:
@@ -516,12 +548,12 @@ int BandCount(double milliseconds, int rows)
 // 16 Ki pixels each, so that a strip's depths, colours and nodes stay in the
 // core's cache while every triangle over it is drawn (at least one strip per
 // band). Every strip looks at each of the scanned triangles and edges (those
-// not sorted into strips beforehand): they bound the strips to about a
-// million such looks in all.
+// not sorted into strips beforehand), which costs about as much as drawing a
+// small one: they bound the strips to about 64 Ki such looks in all.
 int StripCount(const FrameBuffer& frame, int bands, std::size_t scanned)
 {
     constexpr long long StripPixels = 16384;
-    constexpr std::size_t Looks = 1 << 20;
+    constexpr std::size_t Looks = 1 << 16;
     const long long pixels = static_cast<long long>(frame.width) * frame.height;
     long long strips = std::min<long long>((pixels + StripPixels - 1) / StripPixels, frame.height);
     strips = std::min<long long>(strips, static_cast<long long>(Looks / std::max<std::size_t>(scanned, 1)));
