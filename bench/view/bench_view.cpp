@@ -8,8 +8,14 @@
 //    a rasterizer (20,000 triangles that each cover the whole view): the
 //    longest time the GUI thread spends in one mouse move plus draw tick, and
 //    the time from a move until a frame showing it is in the view, against
-//    the 50 ms draw tick.
-// Usage: bench_view [--seconds N] (default 10) [--skip-drag].
+//    the 50 ms draw tick;
+//  - the longest gap between two polls of the event loop (a zero-interval
+//    timer firing) while mouse moves and wheel steps arrive as a user's do,
+//    window shown and the view's own 50 ms tick running, over meshes of 1, 4
+//    and 20 million triangles and 20 parts of a million in one view, against
+//    the 30 ms budget of the GUI thread.
+// Usage: bench_view [--seconds N] (default 10) [--skip-drag] [--skip-stall]
+//                   [--stall-only].
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
@@ -21,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -179,15 +186,15 @@ std::vector<std::unique_ptr<W>> ShowTen()
     return widgets;
 }
 
-// A wavy square surface of 2 x n x n triangles.
-Tarvo::API::TopoShape WavySurface(int n)
+// A wavy square surface of 2 x n x n triangles, its centre at (dx, dy).
+Tarvo::API::TopoShape WavySurface(int n, float dx = 0.0f, float dy = 0.0f)
 {
     Tarvo::API::TriangleMesh mesh;
     mesh.positions.reserve(std::size_t(n + 1) * std::size_t(n + 1));
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
             const float x = 100.0f * i / n - 50.0f, y = 100.0f * j / n - 50.0f;
-            mesh.positions.emplace_back(x, y, 4.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f));
+            mesh.positions.emplace_back(x + dx, y + dy, 4.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f));
         }
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
@@ -294,6 +301,24 @@ DragFigures Drag(KyWindow3d& view, int moves)
     return figures;
 }
 
+// The still picture, however long it takes: ticks until two seconds pass
+// without a new frame (at most a minute).
+void WaitForStillPicture(KyWindow3d& view)
+{
+    auto last = view.GetRenderer().GetFramesRendered();
+    QElapsedTimer clock, quiet;
+    clock.start();
+    quiet.start();
+    while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
+        view.OnDrawTimerTick();
+        if (view.GetRenderer().GetFramesRendered() != last) {
+            last = view.GetRenderer().GetFramesRendered();
+            quiet.restart();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
 void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByteArray& platform)
 {
     KyWindow3d view;
@@ -302,22 +327,7 @@ void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByt
     QCoreApplication::processEvents();
     view.ShowGeometry(shape, 1, 0.0f);
     view.ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
-    // The still picture first, however long it takes: ticks until two
-    // seconds pass without a new frame.
-    {
-        auto last = view.GetRenderer().GetFramesRendered();
-        QElapsedTimer clock, quiet;
-        clock.start();
-        quiet.start();
-        while (quiet.elapsed() < 2000 && clock.elapsed() < 60000) {
-            view.OnDrawTimerTick();
-            if (view.GetRenderer().GetFramesRendered() != last) {
-                last = view.GetRenderer().GetFramesRendered();
-                quiet.restart();
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-    }
+    WaitForStillPicture(view);
     const DragFigures f = Drag(view, 8);
     std::printf("view drag, %s (%s, 640x480): GUI thread per move and tick %.1f ms mean, %.1f ms worst; "
                 "a moved frame in the view after %.1f ms; ratio to the 50 ms draw tick %.2f (worst block %.2f)\n",
@@ -328,6 +338,87 @@ void DragFigure(const char* what, const Tarvo::API::TopoShape& shape, const QByt
     std::printf("view still picture after a drag, %s (%s, 640x480): %s after letting go, "
                 "GUI thread blocked at most %.1f ms per tick meanwhile; ratio to the 50 ms draw tick %.2f\n",
                 what, platform.constData(), when.constData(), f.stillWorstBlockMs, f.stillWorstBlockMs / 50.0);
+    std::fflush(stdout);
+}
+
+struct StallFigures
+{
+    double longestGapMs = 0;    // between two polls of the event loop
+    double medianGapMs = 0;
+    int frames = 0;             // pictures rendered during the input
+};
+
+// With the event loop turning by itself: a left drag of 60 moves, then 30
+// wheel steps in and out, one event every 16 ms as a mouse delivers them;
+// the view draws on its own 50 ms tick. A zero-interval timer fires on every
+// pass of the loop, so the gaps between its firings are the stretches in
+// which the GUI thread did not look at its events.
+StallFigures InputStalls(KyWindow3d& view)
+{
+    std::vector<double> gaps;
+    QElapsedTimer sincePoll;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        gaps.push_back(sincePoll.nsecsElapsed() * 1e-6);
+        sincePoll.restart();
+    });
+    int step = 0;
+    const int moves = 60, wheels = 30;
+    QTimer input;
+    QEventLoop loop;
+    auto mouse = [&](QEvent::Type type, const QPointF& p, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(&view, new QMouseEvent(type, p, QPointF(view.mapToGlobal(QPoint(0, 0))) + p,
+                                                           Qt::LeftButton, buttons, Qt::NoModifier));
+    };
+    QObject::connect(&input, &QTimer::timeout, [&] {
+        const QPointF at(200 + 3 * std::min(step, moves), 200 + 2 * std::min(step, moves));
+        if (step == 0)
+            mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        if (step < moves)
+            mouse(QEvent::MouseMove, at, Qt::LeftButton);
+        else if (step == moves)
+            mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        else if (step < moves + 1 + wheels) {
+            const int delta = (step - moves) % 10 < 5 ? 120 : -120;
+            QCoreApplication::postEvent(&view, new QWheelEvent(at, QPointF(view.mapToGlobal(QPoint(0, 0))) + at, QPoint(),
+                                                               QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                                               Qt::NoScrollPhase, false));
+        } else {
+            loop.quit();
+        }
+        ++step;
+    });
+    const auto before = view.GetRenderer().GetFramesRendered();
+    sincePoll.start();
+    poll.start(0);
+    input.start(16);
+    loop.exec();
+    poll.stop();
+    input.stop();
+    StallFigures figures;
+    figures.frames = int(view.GetRenderer().GetFramesRendered() - before);
+    if (!gaps.empty()) {
+        std::sort(gaps.begin(), gaps.end());
+        figures.longestGapMs = gaps.back();
+        figures.medianGapMs = gaps[gaps.size() / 2];
+    }
+    return figures;
+}
+
+void StallFigure(const char* what, const std::vector<Tarvo::API::TopoShape>& parts, const QByteArray& platform)
+{
+    KyWindow3d view;
+    view.resize(640, 480);
+    view.show();
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        view.ShowGeometry(parts[i], int(i) + 1, 0.0f);
+    view.ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
+    WaitForStillPicture(view);
+    const StallFigures f = InputStalls(view);
+    std::printf("view GUI-thread stall during drag and wheel, %s (%s, 640x480): longest gap between event-loop polls "
+                "%.1f ms, median %.2f ms, %d pictures; ratio to the 30 ms budget %.2f\n",
+                what, platform.constData(), f.longestGapMs, f.medianGapMs, f.frames, f.longestGapMs / 30.0);
     std::fflush(stdout);
 }
 
@@ -343,6 +434,20 @@ int main(int argc, char** argv)
         seconds = args.at(at + 1).toDouble();
     Tarvo::QtUi::KyMainWindow::InitializeApplication(QStringLiteral("bench.cfg"));
     const QByteArray platform = QGuiApplication::platformName().toUtf8();
+
+    if (!args.contains(QStringLiteral("--skip-stall"))) {
+        // 2 x 707 x 707 is about a million triangles, 2 x 1414 x 1414 four
+        // and 2 x 3162 x 3162 twenty.
+        StallFigure("1,000,000-triangle surface", {WavySurface(707)}, platform);
+        StallFigure("4,000,000-triangle surface", {WavySurface(1414)}, platform);
+        StallFigure("20,000,000-triangle surface", {WavySurface(3162)}, platform);
+        std::vector<Tarvo::API::TopoShape> parts;
+        for (int i = 0; i < 20; ++i)
+            parts.push_back(WavySurface(707, 110.0f * (i % 5), 110.0f * (i / 5)));
+        StallFigure("20 parts of 1,000,000 triangles", parts, platform);
+    }
+    if (args.contains(QStringLiteral("--stall-only")))
+        return 0;
 
     {
         KyWindow3d view;

@@ -79,6 +79,9 @@ public:
     static bool DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels);
     /// Whether the full picture is being drawn on a worker thread.
     static bool IsDrawing(const View& view);
+    /// Whether the frame shows the view as it is now, at full resolution:
+    /// nothing changed since, no picture left to draw or to collect.
+    static bool IsPictureCurrent(const View& view);
     /// Tells a view that a picture at that scale (1: the full one) was
     /// estimated to take estimatedMs and took measuredMs, as its own drawing
     /// does; and what it now expects a picture estimated at estimatedMs to

@@ -125,7 +125,13 @@ bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, st
 bool Probe::IsDrawing(const View& view)
 {
     const std::shared_ptr<ViewState>& state = view.GetState();
-    return state && state->job && !state->job->Finished();
+    return state && state->job && state->job->scale == 1 && !state->job->Finished();
+}
+
+bool Probe::IsPictureCurrent(const View& view)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    return state && state->valid && state->FrameIsCurrent();
 }
 
 void Probe::ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs)

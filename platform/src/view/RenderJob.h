@@ -4,60 +4,35 @@
 #include "view/SoftwareRenderer.h"
 
 #include <atomic>
-#include <chrono>
-#include <system_error>
-#include <thread>
 
 namespace Tarvo {
 namespace API {
 
-// A full-resolution picture drawn on a thread of its own, while the view's
-// own thread stays free. The view takes the frame when Finished() is true,
-// or drops the job (which cancels and waits for it; the drawing checks for
-// that often, so this is quick).
+// A picture to be drawn by the view's RenderWorker, while the view's own
+// thread stays free: the full picture once the camera rests, or a coarse one
+// that would hold the view's thread too long. The view takes the frame once
+// Finished() is true, or cancels the job and forgets it; the worker then
+// stops drawing it soon (the drawing looks at the flag often) and lets it go.
 struct RenderJob
 {
-    RenderJob(RenderScene picture, double estimated) : scene(std::move(picture)), estimate(estimated) {}
-    ~RenderJob()
+    RenderJob(RenderScene picture, int pictureScale, double estimated)
+        : scene(std::move(picture)), scale(pictureScale), estimate(estimated)
     {
-        cancel.store(true, std::memory_order_relaxed);
-        if (thread.joinable())
-            thread.join();
     }
     RenderJob(const RenderJob&) = delete;
     RenderJob& operator=(const RenderJob&) = delete;
 
-    // False when no thread could be started.
-    bool Start()
-    {
-        try {
-            thread = std::thread([this] {
-                const auto start = std::chrono::steady_clock::now();
-                bool complete = false;
-                try {
-                    complete = SoftwareRenderer::Render(scene, frame, 1, &cancel);
-                } catch (...) {
-                    // Out of memory for the frame: the coarse picture stays.
-                }
-                milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                completed = complete;
-                finished.store(true, std::memory_order_release);
-            });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
-    }
     bool Finished() const { return finished.load(std::memory_order_acquire); }
+    void Cancel() { cancel.store(true, std::memory_order_relaxed); }
 
-    RenderScene scene;
-    double estimate;            // milliseconds, before the view's correction
+    const RenderScene scene;
+    const int scale;            // 1: the full picture; n: one pixel for n x n
+    const double estimate;      // milliseconds, before the view's correction
     FrameBuffer frame;          // read only once Finished()
     double milliseconds = 0.0;  // read only once Finished()
     bool completed = false;     // read only once Finished()
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
-    std::thread thread;
 };
 
 } // namespace API

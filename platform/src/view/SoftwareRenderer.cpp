@@ -1,11 +1,14 @@
 #include "view/SoftwareRenderer.h"
 
 #include "scene/VectorMath.h"
+#include "view/DepthBounds.h"
 #include "view/FrameBuffer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -41,8 +44,8 @@ constexpr double FarPlane = -2e38;
 // At most this many threads draw (0: one per core); see LimitThreads.
 std::atomic<int> g_ThreadLimit{0};
 
-// Whether the drawing is to stop, looked at on every 64th triangle or edge
-// (count is how many were drawn): often enough that a cancelled picture ends
+// Whether the drawing is to stop, looked at on every 64th corner, triangle or
+// edge (count is how many were done): often enough that a cancelled picture ends
 // at once, and a relaxed load that costs nothing next to drawing them.
 bool CancelledAt(std::size_t count, const std::atomic<bool>* cancel)
 {
@@ -54,6 +57,33 @@ std::uint32_t Pack(float r, float g, float b)
     // Not-a-number (a degenerate normal, a bad colour) counts as dark.
     auto channel = [](float v) { return static_cast<std::uint32_t>((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f + 0.5f); };
     return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+// Four floats, and four lanes of a comparison (all bits set where it holds).
+using Floats = float __attribute__((vector_size(16)));
+using Mask = std::int32_t __attribute__((vector_size(16)));
+
+bool Any(const Mask& mask)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Four depths of the frame from `from` on, when the frame holds them (up to
+// end); else the count there are, the lanes past them infinitely near.
+Floats LoadDepths(const float* from, int count, const float* end)
+{
+    Floats depths;
+    if (end - from >= 4) {
+        std::memcpy(&depths, from, sizeof depths);  // one load
+        return depths;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    depths = Floats{inf, inf, inf, inf};
+    for (int k = 0; k < count; ++k)
+        depths[k] = from[k];
+    return depths;
 }
 
 // Runs work(0) ... work(count - 1) at the same time, the caller taking 0.
@@ -127,6 +157,43 @@ struct LinePoint
     double x, y, depth;
 };
 
+// A triangle's depth as an exact function of the pixel position, and how far
+// the depth a pixel is drawn with (from weights rounded to floats) can lie
+// from it: the nearest the triangle comes along a run of pixels, plus that
+// margin, bounds the depth of every pixel of the run it covers.
+class DepthPlane
+{
+public:
+    // width and height: the triangle's extent in pixels, plus one.
+    DepthPlane(const Corner& a, const Corner& b, const Corner& c, float width, float height)
+        : m_X(a.x), m_Y(a.y), m_Depth(a.depth)
+    {
+        const double bx = double(b.x) - a.x, by = double(b.y) - a.y, cx = double(c.x) - a.x, cy = double(c.y) - a.y;
+        const double bd = double(b.depth) - a.depth, cd = double(c.depth) - a.depth;
+        const double area = bx * cy - by * cx;
+        m_Dx = (bd * cy - cd * by) / area;
+        m_Dy = (cd * bx - bd * cx) / area;
+        // Each weight is off by a few roundings of products of the extent,
+        // over the area, and the depth by as much times the largest corner
+        // depth; generously so.
+        const double roundoff = std::numeric_limits<float>::epsilon();
+        const double farthest = std::max({std::fabs(a.depth), std::fabs(b.depth), std::fabs(c.depth)});
+        m_Margin = roundoff * farthest * (64.0 * double(width) * height / std::fabs(area) + 16.0);
+    }
+    // The nearest depth (plus the margin) at the pixel centres x0 ... x1 of row y;
+    // not a number when the triangle's depths are not usable, which no
+    // comparison passes over.
+    double NearestOnRow(double y, double x0, double x1) const
+    {
+        const double row = m_Depth + (y - m_Y) * m_Dy;
+        return std::max(row + (x0 - m_X) * m_Dx, row + (x1 - m_X) * m_Dx) + m_Margin;
+    }
+
+private:
+    double m_X, m_Y, m_Depth;
+    double m_Dx = 0, m_Dy = 0, m_Margin = 0;
+};
+
 class Painter
 {
 public:
@@ -139,6 +206,7 @@ public:
         std::fill(m_Frame.color.begin() + from, m_Frame.color.begin() + to, SoftwareRenderer::Background);
         std::fill(m_Frame.depth.begin() + from, m_Frame.depth.begin() + to, -std::numeric_limits<float>::infinity());
         std::fill(m_Frame.node.begin() + from, m_Frame.node.begin() + to, 0);
+        m_Bounds.Reset(m_RowEnd - m_RowBegin, m_Frame.width);
     }
 
     // A triangle whose corners lie within the guard band, on this band's rows.
@@ -163,6 +231,7 @@ public:
         // span where all three can be positive (widened by a pixel for
         // rounding); the pixel test itself is the exact one.
         const float exa = (b.y - c.y) * inv, exb = (c.y - a.y) * inv, exc = -exa - exb;
+        std::optional<DepthPlane> plane;  // made for the first long span
         for (int y = y0; y <= y1; ++y) {
             const float py = y + 0.5f;
             const float e0a = (b.x * (c.y - py) - (b.y - py) * c.x) * inv;
@@ -182,26 +251,105 @@ public:
                 continue;
             const int xs = std::max(x0, static_cast<int>(std::ceil(lo - 0.5f)) - 1);
             const int xe = std::min(x1, static_cast<int>(std::floor(hi - 0.5f)) + 1);
-            std::size_t row = static_cast<std::size_t>(y) * m_Frame.width;
-            for (int x = xs; x <= xe; ++x) {
-                const float px = x + 0.5f;
-                float wa = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * inv;
-                float wb = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * inv;
-                float wc = 1.0f - wa - wb;
-                if (wa < 0.0f || wb < 0.0f || wc < 0.0f)
+            if (xe - xs + 1 < DepthBounds::Run) {
+                Span(a, b, c, rgb, nodeIndex, inv, y, xs, xe);
+                continue;
+            }
+            // Long spans run by run, passing over the runs the triangle is
+            // behind everywhere.
+            if (!plane)
+                plane.emplace(a, b, c, maxX - minX + 1.0f, maxY - minY + 1.0f);
+            const int row = y - m_RowBegin;
+            const float* depths = m_Frame.depth.data() + static_cast<std::size_t>(y) * m_Frame.width;
+            for (int run = xs / DepthBounds::Run, last = xe / DepthBounds::Run; run <= last; ++run) {
+                const int from = std::max(xs, run * DepthBounds::Run);
+                const int to = std::min(xe, run * DepthBounds::Run + DepthBounds::Run - 1);
+                if (plane->NearestOnRow(y + 0.5, from + 0.5, to + 0.5) < m_Bounds.Farthest(row, run))
                     continue;
-                std::size_t i = row + x;
-                float depth = wa * a.depth + wb * b.depth + wc * c.depth;
-                if (depth <= m_Frame.depth[i])
-                    continue;
-                float light = wa * a.light + wb * b.light + wc * c.light;
-                m_Frame.depth[i] = depth;
-                m_Frame.node[i] = nodeIndex + 1;
-                m_Frame.color[i] = Pack(rgb.x * light, rgb.y * light, rgb.z * light);
+                if (Span(a, b, c, rgb, nodeIndex, inv, y, from, to))
+                    m_Bounds.Update(row, run, depths);
             }
         }
     }
 
+private:
+    // A triangle's weights and depth at pixel centres px of one row, for
+    // one pixel (T = float) or four (T = Floats): the same expressions, so
+    // the same floats come out either way.
+    template <class T>
+    struct PixelWeights
+    {
+        T wa, wb, wc, depth;
+    };
+    struct RowCorners
+    {
+        float ax, bx, cx, ay, by, cy, ad, bd, cd, inv;  // ay ... cy: from the row's centre
+    };
+    template <class T>
+    static PixelWeights<T> WeightsAt(const T& px, const RowCorners& r)
+    {
+        const T wa = ((r.bx - px) * r.cy - r.by * (r.cx - px)) * r.inv;
+        const T wb = ((r.cx - px) * r.ay - r.cy * (r.ax - px)) * r.inv;
+        const T wc = 1.0f - wa - wb;
+        return {wa, wb, wc, wa * r.ad + wb * r.bd + wc * r.cd};
+    }
+
+    // The pixels xs ... xe of row y that lie inside the triangle and in
+    // front of what is there; returns whether one was written. Spans of a
+    // few pixels (small triangles) go pixel by pixel, longer ones four at a
+    // time: most pixels of an overlapped view fail the depth test and cost
+    // no write. Passing pixels are lit and written one by one.
+    // Inlined: a small triangle's rows are a pixel or two, and a call per
+    // row cost a fifth of drawing a surface of a million of them.
+    [[gnu::always_inline]] bool Span(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex,
+                                     float inv, int y, int xs, int xe)
+    {
+        // Copies: the frame's writes could otherwise change them, as far as
+        // the compiler knows, and it would read them again for every step.
+        const float py = y + 0.5f;
+        const RowCorners r{a.x, b.x, c.x, a.y - py, b.y - py, c.y - py, a.depth, b.depth, c.depth, inv};
+        const std::size_t row = static_cast<std::size_t>(y) * m_Frame.width;
+        const float* depths = m_Frame.depth.data() + row;
+        bool written = false;
+        if (xe - xs < 4) {
+            for (int x = xs; x <= xe; ++x) {
+                const PixelWeights<float> w = WeightsAt(static_cast<float>(x) + 0.5f, r);
+                if (!(w.wa >= 0.0f && w.wb >= 0.0f && w.wc >= 0.0f && w.depth > depths[x]))
+                    continue;
+                WritePixel(a, b, c, rgb, nodeIndex, row + x, w.wa, w.wb, w.wc, w.depth);
+                written = true;
+            }
+            return written;
+        }
+        const float* end = m_Frame.depth.data() + m_Frame.depth.size();
+        for (int x = xs; x <= xe; x += 4) {
+            const int count = std::min(4, xe - x + 1);
+            const PixelWeights<Floats> w = WeightsAt(Floats{0.5f, 1.5f, 2.5f, 3.5f} + static_cast<float>(x), r);
+            // Lanes past xe may hold pixels of the row (or the next): never written.
+            const Mask pass = (w.wa >= 0.0f) & (w.wb >= 0.0f) & (w.wc >= 0.0f) &
+                              (w.depth > LoadDepths(depths + x, count, end)) & (Mask{0, 1, 2, 3} < count);
+            if (!Any(pass))
+                continue;
+            for (int k = 0; k < count; ++k) {
+                if (pass[k])
+                    WritePixel(a, b, c, rgb, nodeIndex, row + x + k, w.wa[k], w.wb[k], w.wc[k], w.depth[k]);
+            }
+            written = true;
+        }
+        return written;
+    }
+
+    // A pixel that passed: its depth, node and colour, lit by its weights.
+    void WritePixel(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb, int nodeIndex, std::size_t i,
+                    float wa, float wb, float wc, float depth)
+    {
+        const float light = wa * a.light + wb * b.light + wc * c.light;
+        m_Frame.depth[i] = depth;
+        m_Frame.node[i] = nodeIndex + 1;
+        m_Frame.color[i] = Pack(rgb.x * light, rgb.y * light, rgb.z * light);
+    }
+
+public:
     // A triangle with a corner beyond the guard band or the depth planes:
     // clipped in double precision, then drawn as a fan of triangles. Depth
     // and light are linear across the screen (the view is orthographic), so
@@ -349,6 +497,7 @@ private:
     FrameBuffer& m_Frame;
     const int m_RowBegin;
     const int m_RowEnd;
+    DepthBounds m_Bounds;   // of this band's rows, once cleared
 };
 
 // A step of 1, 2 or 5 times a power of ten near the wanted spacing.
@@ -393,6 +542,22 @@ int BandCount(double milliseconds, int rows)
     const double wanted = milliseconds * threads / 0.5;
     int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
     return std::clamp(std::min(bands, rows), 1, threads);
+}
+
+// Strips of rows a picture is drawn in, each by one thread at a time: about
+// 16 Ki pixels each, so that a strip's depths, colours and nodes stay in the
+// core's cache while every triangle over it is drawn (at least one strip per
+// band). Every strip looks at each of the scanned triangles and edges (those
+// not sorted into strips beforehand), which costs about as much as drawing a
+// small one: they bound the strips to about 64 Ki such looks in all.
+int StripCount(const FrameBuffer& frame, int bands, std::size_t scanned)
+{
+    constexpr long long StripPixels = 16384;
+    constexpr std::size_t Looks = 1 << 16;
+    const long long pixels = static_cast<long long>(frame.width) * frame.height;
+    long long strips = std::min<long long>((pixels + StripPixels - 1) / StripPixels, frame.height);
+    strips = std::min<long long>(strips, static_cast<long long>(Looks / std::max<std::size_t>(scanned, 1)));
+    return static_cast<int>(std::max<long long>(strips, bands));
 }
 
 void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int scale, int bands,
@@ -441,6 +606,8 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             const std::size_t from = count * band / bands, to = count * (band + 1) / bands;
             std::vector<ProjectedCorner>& out = corners[n];
             for (std::size_t i = from; i < to; ++i) {
+                if (CancelledAt(i - from + 1, cancel))
+                    return;
                 double x, y, depth;
                 projector.Project(mesh->positions[i], x, y, depth);
                 float facing = i < mesh->normals.size() ? std::fabs(Dot(Normalized(mesh->normals[i]), lightDirection)) : 1.0f;
@@ -497,24 +664,30 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
         itemStart[n + 1] = itemStart[n] + (scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0);
     const std::size_t total = itemStart.back();
     const bool binned = workers > 1 && total >= 65536 && total < 0xFFFFFFFFu;
+    std::size_t edgeCount = 0;
+    for (const RenderScene::Item& item : scene.items)
+        edgeCount += item.mesh ? item.mesh->edges.size() : 0;
+    const int strips = StripCount(frame, bands, (binned ? 0 : total) + edgeCount);
     std::vector<std::vector<std::uint32_t>> bins;
     if (binned) {
-        bins.resize(static_cast<std::size_t>(workers) * bands);
+        bins.resize(static_cast<std::size_t>(workers) * strips);
         auto bandOf = [&](int row) {
-            int b = static_cast<int>(static_cast<long long>(row) * bands / frame.height);
-            while (b + 1 < bands && frame.height * (b + 1) / bands <= row)
+            int b = static_cast<int>(static_cast<long long>(row) * strips / frame.height);
+            while (b + 1 < strips && frame.height * (b + 1) / strips <= row)
                 ++b;
-            while (b > 0 && frame.height * b / bands > row)
+            while (b > 0 && frame.height * b / strips > row)
                 --b;
             return b;
         };
         RunParallel(workers, [&](int chunk) {
             const std::size_t from = total * chunk / workers, to = total * (chunk + 1) / workers;
-            std::vector<std::uint32_t>* out = &bins[static_cast<std::size_t>(chunk) * bands];
+            std::vector<std::uint32_t>* out = &bins[static_cast<std::size_t>(chunk) * strips];
             std::size_t n = 0;
             while (from >= itemStart[n + 1] && n + 1 < scene.items.size())
                 ++n;
             for (std::size_t g = from; g < to; ++g) {
+                if (CancelledAt(g - from + 1, cancel))
+                    return;
                 while (g >= itemStart[n + 1])
                     ++n;
                 const TriangleMesh& mesh = *scene.items[n].mesh;
@@ -558,10 +731,12 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             return;
     }
 
-    RunParallel(bands, [&](int band) {
-        const int rowBegin = frame.height * band / bands, rowEnd = frame.height * (band + 1) / bands;
+    // One strip of rows: cleared, then its surfaces, the grid and the edges.
+    // Returns false when the picture was cancelled.
+    auto drawStrip = [&](int strip) {
+        const int rowBegin = frame.height * strip / strips, rowEnd = frame.height * (strip + 1) / strips;
         if (rowBegin >= rowEnd)
-            return;
+            return true;
         Painter painter(frame, rowBegin, rowEnd);
         painter.Clear();
         const float bandTop = static_cast<float>(rowBegin) - 1.0f, bandBottom = static_cast<float>(rowEnd) + 1.0f;
@@ -571,9 +746,9 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             // This band's triangles, in scene order: chunk by chunk.
             std::size_t n = 0, done = 0;
             for (int chunk = 0; chunk < workers; ++chunk) {
-                for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * bands + band]) {
+                for (std::uint32_t g : bins[static_cast<std::size_t>(chunk) * strips + strip]) {
                     if (CancelledAt(++done, cancel))
-                        return;
+                        return false;
                     while (g >= itemStart[n + 1])
                         ++n;
                     drawTriangle(painter, n, g - itemStart[n], bandTop, bandBottom);
@@ -584,7 +759,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                 const std::size_t count = scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0;
                 for (std::size_t t = 0; t < count; ++t) {
                     if (CancelledAt(t + 1, cancel))
-                        return;
+                        return false;
                     drawTriangle(painter, n, t, bandTop, bandBottom);
                 }
             }
@@ -624,7 +799,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
             std::size_t done = 0;
             for (const auto& e : mesh.edges) {
                 if (CancelledAt(++done, cancel))
-                    return;
+                    return false;
                 if (e[0] < 0 || e[1] < 0 || e[0] >= count || e[1] >= count)
                     continue;
                 const ProjectedCorner& pa = projected[e[0]];
@@ -636,6 +811,16 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                 painter.Line(ProjectLine(projector, mesh.positions[e[0]]), ProjectLine(projector, mesh.positions[e[1]]),
                              color, lineWidth, true, bias);
             }
+        }
+        return true;
+    };
+    // Each thread takes the next strip not taken yet, so that strips of
+    // unequal cost even out over the threads.
+    std::atomic<int> nextStrip{0};
+    RunParallel(bands, [&](int) {
+        for (int strip = nextStrip++; strip < strips; strip = nextStrip++) {
+            if (!drawStrip(strip))
+                return;
         }
     });
 }
@@ -704,71 +889,143 @@ void SoftwareRenderer::LimitThreads(int count)
     g_ThreadLimit.store(std::max(0, count), std::memory_order_relaxed);
 }
 
-double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scale)
+namespace {
+
+// What an estimate looks at, sampled once for every scale: a spread of the
+// triangles' projected bounds and of the edges' projected lengths, in pixels
+// of the full-size frame, each standing for that many of its mesh's.
+struct CostSample
+{
+    struct Box
+    {
+        double lo[2], hi[2], weight;
+    };
+    struct Line
+    {
+        double length, weight;
+    };
+    double corners = 0, triangles = 0;
+    std::vector<Box> boxes;
+    std::vector<Line> lines;
+};
+
+// Triangles and edges looked at over the whole scene, shared out by the
+// meshes' sizes (each mesh gets a few): every sampled one is a read from
+// memory that has left the cache, and a view of many large parts must not
+// pay for each part in full.
+constexpr std::size_t TriangleSamples = 2048, EdgeSamples = 512, FewestSamples = 16;
+
+std::size_t SampleStride(std::size_t count, std::size_t total, std::size_t samples)
+{
+    const double share = std::max<double>(FewestSamples, static_cast<double>(samples) * count / std::max<std::size_t>(total, 1));
+    return std::max<std::size_t>(1, static_cast<std::size_t>(count / share));
+}
+
+void SampleTriangles(const TriangleMesh& mesh, const Projector& projector, std::size_t stride, CostSample& sample)
+{
+    const std::size_t count = mesh.triangles.size(), first = sample.boxes.size();
+    double sampled = 0;
+    for (std::size_t i = 0; i < count; i += stride) {
+        const auto& t = mesh.triangles[i];
+        ++sampled;
+        CostSample::Box box{{1e300, 1e300}, {-1e300, -1e300}, 0};
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) {
+            ok = t[k] >= 0 && static_cast<std::size_t>(t[k]) < mesh.positions.size();
+            if (!ok)
+                break;
+            double x, y, depth;
+            projector.Project(mesh.positions[t[k]], x, y, depth);
+            box.lo[0] = std::min(box.lo[0], x), box.hi[0] = std::max(box.hi[0], x);
+            box.lo[1] = std::min(box.lo[1], y), box.hi[1] = std::max(box.hi[1], y);
+        }
+        if (ok)
+            sample.boxes.push_back(box);
+    }
+    for (std::size_t b = first; b < sample.boxes.size(); ++b)
+        sample.boxes[b].weight = static_cast<double>(count) / sampled;
+}
+
+void SampleEdges(const TriangleMesh& mesh, const Projector& projector, std::size_t stride, CostSample& sample)
+{
+    const std::size_t count = mesh.edges.size(), first = sample.lines.size();
+    double sampled = 0;
+    for (std::size_t i = 0; i < count; i += stride) {
+        const auto& e = mesh.edges[i];
+        ++sampled;
+        if (e[0] < 0 || e[1] < 0 || static_cast<std::size_t>(std::max(e[0], e[1])) >= mesh.positions.size())
+            continue;
+        double x0, y0, d0, x1, y1, d1;
+        projector.Project(mesh.positions[e[0]], x0, y0, d0);
+        projector.Project(mesh.positions[e[1]], x1, y1, d1);
+        sample.lines.push_back({std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), 0});
+    }
+    for (std::size_t l = first; l < sample.lines.size(); ++l)
+        sample.lines[l].weight = static_cast<double>(count) / sampled;
+}
+
+CostSample SampleCost(const RenderScene& scene)
+{
+    CostSample sample;
+    const Projector projector(scene.camera, scene.width, scene.height, 1);
+    std::size_t triangles = 0, edges = 0;
+    for (const RenderScene::Item& item : scene.items) {
+        triangles += item.mesh ? item.mesh->triangles.size() : 0;
+        edges += item.mesh ? item.mesh->edges.size() : 0;
+    }
+    for (const RenderScene::Item& item : scene.items) {
+        if (!item.mesh)
+            continue;
+        const TriangleMesh& mesh = *item.mesh;
+        sample.corners += static_cast<double>(mesh.positions.size());
+        sample.triangles += static_cast<double>(mesh.triangles.size());
+        SampleTriangles(mesh, projector, SampleStride(mesh.triangles.size(), triangles, TriangleSamples), sample);
+        SampleEdges(mesh, projector, SampleStride(mesh.edges.size(), edges, EdgeSamples), sample);
+    }
+    return sample;
+}
+
+double EstimateFromSample(const CostSample& sample, const RenderScene& scene, int scale)
 {
     scale = std::max(1, scale);
     const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
     if (width <= 0 || height <= 0)
         return 0.0;
-    const double threads = ThreadCount();
-    const Projector projector(scene.camera, scene.width, scene.height, scale);
-    double corners = 0, triangles = 0, area = 0, lineLength = 0;
-    for (const RenderScene::Item& item : scene.items) {
-        if (!item.mesh)
-            continue;
-        const TriangleMesh& mesh = *item.mesh;
-        corners += static_cast<double>(mesh.positions.size());
-        triangles += static_cast<double>(mesh.triangles.size());
-        const std::size_t count = mesh.triangles.size();
-        const std::size_t stride = std::max<std::size_t>(1, count / 2048);
-        double sampled = 0, sampledArea = 0;
-        for (std::size_t i = 0; i < count; i += stride) {
-            const auto& t = mesh.triangles[i];
-            double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-            bool ok = true;
-            for (int k = 0; k < 3 && ok; ++k) {
-                if (t[k] < 0 || static_cast<std::size_t>(t[k]) >= mesh.positions.size()) {
-                    ok = false;
-                    break;
-                }
-                double x, y, depth;
-                projector.Project(mesh.positions[t[k]], x, y, depth);
-                lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
-                lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
-            }
-            ++sampled;
-            if (!ok)
-                continue;
-            double w = std::min(hi[0], double(width)) - std::max(lo[0], 0.0);
-            double h = std::min(hi[1], double(height)) - std::max(lo[1], 0.0);
-            if (w > 0 && h > 0)
-                sampledArea += (w + 1) * (h + 1);
-        }
-        if (sampled > 0)
-            area += sampledArea * (static_cast<double>(count) / sampled);
-        const std::size_t edges = mesh.edges.size();
-        const std::size_t edgeStride = std::max<std::size_t>(1, edges / 512);
-        double edgeSampled = 0, edgeLength = 0;
-        for (std::size_t i = 0; i < edges; i += edgeStride) {
-            const auto& e = mesh.edges[i];
-            ++edgeSampled;
-            if (e[0] < 0 || e[1] < 0 || static_cast<std::size_t>(std::max(e[0], e[1])) >= mesh.positions.size())
-                continue;
-            double x0, y0, d0, x1, y1, d1;
-            projector.Project(mesh.positions[e[0]], x0, y0, d0);
-            projector.Project(mesh.positions[e[1]], x1, y1, d1);
-            edgeLength += std::min(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), double(width + height));
-        }
-        if (edgeSampled > 0)
-            lineLength += edgeLength * (static_cast<double>(edges) / edgeSampled);
+    double area = 0, lineLength = 0;
+    for (const CostSample::Box& box : sample.boxes) {
+        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
+        const double h = std::min(box.hi[1] / scale, double(height)) - std::max(box.lo[1] / scale, 0.0);
+        if (w > 0 && h > 0)
+            area += (w + 1) * (h + 1) * box.weight;
     }
+    for (const CostSample::Line& line : sample.lines)
+        lineLength += std::min(line.length / scale, double(width + height)) * line.weight;
+    const double threads = SoftwareRenderer::ThreadCount();
     const double pixels = double(width) * height;
     // Every band looks at every triangle of a small scene; a large one is
     // sorted into the bands first, on all threads. The rest is shared out.
-    double ns = (triangles >= 65536 ? triangles * BinCost / threads : triangles * ScanCost) +
-                (corners * CornerCost + area * PixelCost + pixels * ClearCost + (lineLength + 82.0 * (width + height)) * LinePixelCost) /
+    double ns = (sample.triangles >= 65536 ? sample.triangles * BinCost / threads : sample.triangles * ScanCost) +
+                (sample.corners * CornerCost + area * PixelCost + pixels * ClearCost +
+                 (lineLength + 82.0 * (width + height)) * LinePixelCost) /
                     threads;
     return ns * 1e-6;
+}
+
+} // namespace
+
+double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scale)
+{
+    return EstimateFromSample(SampleCost(scene), scene, scale);
+}
+
+std::vector<double> SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, const std::vector<int>& scales)
+{
+    const CostSample sample = SampleCost(scene);
+    std::vector<double> estimates;
+    estimates.reserve(scales.size());
+    for (int scale : scales)
+        estimates.push_back(EstimateFromSample(sample, scene, scale));
+    return estimates;
 }
 
 bool SoftwareRenderer::Render(const RenderScene& scene, FrameBuffer& frame, int scale, const std::atomic<bool>* cancel)

@@ -68,6 +68,8 @@ public:
     // scene at 1/scale of its resolution. Looks at a sample of the triangles
     // only, so it costs next to nothing.
     static double EstimateMilliseconds(const RenderScene& scene, int scale);
+    // The same for each of the scales, looking at the sample once.
+    static std::vector<double> EstimateMilliseconds(const RenderScene& scene, const std::vector<int>& scales);
 
     // Draws the scene into the frame (resized to the scene's size). With
     // scale > 1 the surfaces, grid and edges are drawn at 1/scale of the

@@ -6,6 +6,7 @@
 #include "scene/SceneNodeData.h"
 #include "scene/VectorMath.h"
 #include "view/RenderJob.h"
+#include "view/RenderWorker.h"
 #include "view/SoftwareRenderer.h"
 #include "view/X11Presenter.h"
 
@@ -35,6 +36,11 @@ constexpr long long MaxFramePixels = 16ll * 1024 * 1024;
 constexpr double DrawBudget = 30.0;
 // The coarsest picture: one pixel for 32 x 32.
 constexpr int MaxCoarseScale = 32;
+// A scene of more triangles than this is never drawn on the caller's thread:
+// its cost is mostly reading the meshes from memory, which the estimate
+// knows least about until a picture has been measured (a first picture of a
+// million triangles was estimated at 1.4 ms and took 50 to 140 ms).
+constexpr std::size_t LargeScene = 1u << 18;
 
 void CapFrameSize(int& w, int& h)
 {
@@ -61,7 +67,7 @@ ViewState::ViewState(int viewId, long nativeWindow, int w, int h, bool created)
 
 ViewState::~ViewState()
 {
-    job.reset();
+    StopDrawing();
     presenter.reset();
     Journal::Instance().Record(id, "Released");
 }
@@ -239,14 +245,13 @@ bool ViewState::CollectJob()
 {
     if (!job || !job->Finished())
         return false;
-    std::unique_ptr<RenderJob> finished = std::move(job);
-    finished->thread.join();
+    const std::shared_ptr<RenderJob> finished = std::move(job);
     if (!finished->completed)
         return false;
     std::swap(frame, finished->frame);
     frameCamera = finished->scene.camera;
-    shownScale = 1;
-    NoteDrawingTime(1, finished->estimate, finished->milliseconds);
+    shownScale = finished->scale;
+    NoteDrawingTime(finished->scale, finished->estimate, finished->milliseconds);
     ++framesRendered;
     ++renderedSerial;
     return true;
@@ -254,7 +259,26 @@ bool ViewState::CollectJob()
 
 void ViewState::CancelJob()
 {
+    if (job)
+        job->Cancel();
     job.reset();
+}
+
+bool ViewState::StartJob(RenderScene scene, int scale, double estimate)
+{
+    if (!worker)
+        worker = std::make_unique<RenderWorker>();
+    job = std::make_shared<RenderJob>(std::move(scene), scale, estimate);
+    if (worker->Start(job))
+        return true;
+    job.reset();
+    return false;
+}
+
+void ViewState::StopDrawing()
+{
+    CancelJob();
+    worker.reset();
 }
 
 bool ViewState::FrameIsCurrent() const
@@ -277,22 +301,34 @@ bool ViewState::RenderIfChanged()
         dirty = true;
     }
     int w = FrameWidth(), h = FrameHeight();
-    bool resized = frame.width != w || frame.height != h;
-    if (dirty || resized)
-        CancelJob();  // it draws what is no longer there
+    // A coarse picture from the worker is shown even if the camera has moved
+    // on since (it is the newest there is), unless it has another size than
+    // the window; moves that come while it is drawn are not drawn one by
+    // one, the next picture shows the camera as it is then. A full picture
+    // is only worth its wait for the view it was started for.
+    if (job && (job->scene.width != w || job->scene.height != h))
+        CancelJob();
+    bool collected = false;
+    if (job && job->scale > 1)
+        collected = CollectJob();
+    else if (dirty)
+        CancelJob();
     else if (CollectJob())
         return true;
+    if (job)
+        return collected;  // the worker's picture is still being drawn
+    const bool resized = frame.width != w || frame.height != h;
     // A coarse picture of a camera at rest is followed by the full one.
-    bool refine = !dirty && !resized && shownScale > 1 && !job && !interacting;
+    bool refine = !dirty && !resized && shownScale > 1 && !interacting;
     if (!dirty && !resized && !refine)
-        return false;
+        return collected;
     bool interactive = interacting;
     interacting = false;
     dirty = false;
     if (w <= 0 || h <= 0) {
         frame.Resize(w, h);
         shownScale = 0;
-        return false;
+        return collected;
     }
 
     RenderScene scene = MakeRenderScene(w, h);
@@ -306,27 +342,34 @@ bool ViewState::RenderIfChanged()
         ++framesRendered;
         ++renderedSerial;
     };
-    const double full = SoftwareRenderer::EstimateMilliseconds(scene, 1);
+    // The full picture and each coarser one, 1/2 ... 1/32 a side.
+    static const std::vector<int> scales = {1, 2, 4, 8, 16, MaxCoarseScale};
+    const std::vector<double> estimates = SoftwareRenderer::EstimateMilliseconds(scene, scales);
+    const double full = estimates[0];
+    const bool large = scene.TriangleCount() > LargeScene;
     if (CorrectedEstimate(full, 1) <= DrawBudget) {
+        if (large && StartJob(std::move(scene), 1, full))
+            return collected;
         draw(1, full);
         return true;
     }
     if (!refine) {
         // At once: the picture at the finest scale that fits the budget.
-        int scale = 2;
-        double estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
-        while (scale < MaxCoarseScale && CorrectedEstimate(estimate, scale) > DrawBudget) {
-            scale *= 2;
-            estimate = SoftwareRenderer::EstimateMilliseconds(scene, scale);
-        }
-        draw(scale, estimate);
+        std::size_t k = 1;
+        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > DrawBudget)
+            ++k;
+        // A large scene, or not even the coarsest fits (a mesh of millions
+        // of triangles costs per triangle at any scale): the worker draws
+        // it, and the view shows the picture it has until then.
+        if ((large || CorrectedEstimate(estimates[k], scales[k]) > DrawBudget) &&
+            StartJob(std::move(scene), scales[k], estimates[k]))
+            return collected;
+        draw(scales[k], estimates[k]);
         if (interactive)
             return true;  // the full picture waits until the camera rests
     }
-    job = std::make_unique<RenderJob>(std::move(scene), full);
-    if (!job->Start())
-        job.reset();  // no thread to be had: the coarse picture stays
-    return !refine;
+    StartJob(std::move(scene), 1, full);  // without a thread the coarse picture stays
+    return !refine || collected;
 }
 
 void ViewState::NoteDrawn()
@@ -425,7 +468,8 @@ void ViewState::TickWork(bool force)
 
 void ViewState::Destroy()
 {
-    CancelJob();
+    // Everything drawing for the window ends with it.
+    StopDrawing();
     presenter.reset();
     selected = SceneNode();
     valid = false;

@@ -21,6 +21,7 @@ namespace Tarvo {
 namespace API {
 
 class X11Presenter;
+class RenderWorker;
 struct RenderJob;
 struct RenderScene;
 
@@ -66,7 +67,8 @@ struct ViewState
     // kind of picture took must not decide whether another fits the budget.
     static constexpr std::size_t CostSlots = 7;
     std::array<double, CostSlots> costCorrection{};
-    std::unique_ptr<RenderJob> job;     // the full picture being drawn on a worker thread
+    std::shared_ptr<RenderJob> job;     // a picture being drawn by the worker
+    std::unique_ptr<RenderWorker> worker;
     std::uint64_t framesRendered = 0;
     std::uint64_t framesPresented = 0;
     std::uint64_t renderedSerial = 0;   // serial of the frame last rendered
@@ -112,7 +114,13 @@ struct ViewState
     void NoteDrawingTime(int scale, double estimate, double measured);
     // Takes the worker's finished picture into the frame; true if there was one.
     bool CollectJob();
+    // Cancels the worker's picture without waiting for it to stop.
     void CancelJob();
+    // Hands the picture at that scale to the worker; false when no thread
+    // could be started for it.
+    bool StartJob(RenderScene scene, int scale, double estimate);
+    // Ends the worker's drawing and its thread (waiting for them).
+    void StopDrawing();
     // Whether the frame shows the view as it is now, at full resolution.
     bool FrameIsCurrent() const;
     void Present(bool evenIfShown);
