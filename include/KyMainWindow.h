@@ -53,6 +53,13 @@ public:
     // the group (see KySavedLayout). Call it after InitializeWindow; a second
     // call returns the same helper.
     KySavedLayout* EnableSavedLayout(const QString& group);
+    // Opt-in: keeps the console's history of commands across runs under the
+    // group, in the library's own file beside the application's settings
+    // (answers to prompts are never kept, neither in memory nor on disk).
+    // Call it after InitializeWindow: it loads the kept history at once and
+    // saves it with every command. Without it the history lives in memory
+    // only. Returns false, keeping nothing, when the window has no console.
+    bool EnableSavedHistory(const QString& group);
 
     virtual void InitializeWindow(const QString& title, const QString& uiFile);
     virtual QMenu* AddMenu(const QString& title);

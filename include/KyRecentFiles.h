@@ -11,8 +11,9 @@
 namespace Tarvo {
 namespace QtUi {
 
-// The files a user opened last, most recent first, kept in QSettings under
-// a group. The application's Open handler feeds it (AddRecentFile); a menu
+// The files a user opened last, most recent first, kept under a group in
+// the library's own file beside the application's settings (one path a
+// line; a path that holds a line break is not kept). The application's Open handler feeds it (AddRecentFile); a menu
 // that the application makes and names shows the list, leaves out files
 // that no longer exist each time it opens, and reports the chosen file
 // through RecentFileChosen.

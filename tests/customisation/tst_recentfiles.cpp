@@ -126,7 +126,7 @@ void TestRecentFiles::bound()
     // A smaller bound drops the oldest at once; a bound below one is one.
     recent.SetMaximum(3);
     QCOMPARE(recent.GetFiles(), QStringList({m_Files.filePath("f11"), m_Files.filePath("f10"), m_Files.filePath("f9")}));
-    QCOMPARE(QSettings().value(Group + QStringLiteral("/RecentFiles")).toStringList().size(), 3);
+    QCOMPARE(KeptList(Group + QStringLiteral("/RecentFiles")).size(), 3);
     recent.SetMaximum(0);
     QCOMPARE(recent.GetMaximum(), 1);
     QCOMPARE(recent.GetFiles(), QStringList({m_Files.filePath("f11")}));
@@ -228,7 +228,7 @@ void TestRecentFiles::clearMenu()
     Open(&menu);
     menu.actions().last()->trigger();
     QCOMPARE(recent.GetFiles(), QStringList());
-    QVERIFY(!QSettings().contains(Group + QStringLiteral("/RecentFiles")));
+    QCOMPARE(KeptText(Group + QStringLiteral("/RecentFiles")), QStringLiteral("<none>"));
     Open(&menu);
     QCOMPARE(MenuFiles(&menu), QStringList());
 }
