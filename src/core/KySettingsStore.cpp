@@ -27,7 +27,8 @@ int HexDigit(char c)
 }
 
 // Backslash escapes for the backslash, line breaks, tabs and every other
-// control character; in keys also for "=", which ends the key.
+// control character; in keys also for "=", which ends the key, and "#",
+// which begins a comment line.
 QByteArray Escaped(const QString& text, bool isKey)
 {
     static const char* const hex = "0123456789abcdef";
@@ -44,7 +45,7 @@ QByteArray Escaped(const QString& text, bool isKey)
             out += "\\r";
         else if (c == '\t')
             out += "\\t";
-        else if (byte < 0x20 || byte == 0x7f || (isKey && c == '='))
+        else if (byte < 0x20 || byte == 0x7f || (isKey && (c == '=' || c == '#')))
             out += QByteArray("\\x") + hex[byte >> 4] + hex[byte & 15];
         else
             out += c;

@@ -104,6 +104,12 @@ inline Tarvo::QtUi::KyAction* WindowAction(const QObject* window, const QString&
     return found;
 }
 
+// The window's toolbar of that object name.
+inline QToolBar* ToolBar(const Tarvo::QtUi::KyMainWindow& window, const QString& name)
+{
+    return window.findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+}
+
 // A toolbar's entries: command ids, "-" for separators.
 inline QStringList Entries(const QToolBar* toolBar)
 {

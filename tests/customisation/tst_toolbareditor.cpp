@@ -5,6 +5,7 @@
 
 #include "customisation/CustomisationSupport.h"
 #include "support/ActiveWindow.h"
+#include "customisation/KyCommandCatalog.h"
 #include "ui_ToolBarEditor.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -22,6 +24,7 @@ using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyToolBarEditor;
 using Tarvo::QtUi::KyWindow3d;
 using namespace CustomisationSupport;
+using Tarvo::QtUi::KyCommandCatalog;
 
 namespace {
 
@@ -36,11 +39,6 @@ void SelectRow(QListWidget* list, const QString& id)
         }
     }
     QFAIL(qPrintable(QStringLiteral("no row ") + id));
-}
-
-QToolBar* ToolBar(const KyMainWindow& window, const QString& name)
-{
-    return window.findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
 }
 
 // Main: New, Open, separator, Save. Tools: Box, Sphere.
@@ -91,6 +89,8 @@ private slots:
     void olderCommandFile();
     void resetToTheCommandFile();
     void removedCommandKeepsItsShortcut();
+    void keptEntriesAreBounded_data();
+    void keptEntriesAreBounded();
 
 private:
     QTemporaryDir m_Settings;
@@ -276,4 +276,41 @@ void TestToolBarEditor::removedCommandKeepsItsShortcut()
 }
 
 QTEST_MAIN(TestToolBarEditor)
+namespace {
+QStringList Copies(int count, const QString& entry)
+{
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list << entry;
+    return list;
+}
+} // namespace
+
+void TestToolBarEditor::keptEntriesAreBounded_data()
+{
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("applied");
+    QTest::newRow("100,000 separators") << Copies(100000, QStringLiteral("-"))
+                                        << Copies(KyCommandCatalog::MaximumToolBarEntries, QStringLiteral("-"));
+    QTest::newRow("100,000 copies of one command") << Copies(100000, QStringLiteral("New"))
+                                                   << QStringList({"New"});
+    QStringList repeated({"Save", "-", "New", "Save", "Box", "New", "-"});
+    QTest::newRow("commands repeated among others") << repeated << QStringList({"Save", "-", "New", "Box", "-"});
+}
+
+void TestToolBarEditor::keptEntriesAreBounded()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, applied);
+    SetKeptList(Group + QStringLiteral("/ToolBars/Main/entries"), kept);
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("toolbar \"Main\" repeat commands or go past 400")));
+    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 1);
+    QCOMPARE(Entries(ToolBar(window, "Main")), applied);
+    // A command stands once, also when taken from another toolbar.
+    QCOMPARE(ToolBar(window, "Main")->actions().size(), applied.size());
+}
+
 #include "tst_toolbareditor.moc"
