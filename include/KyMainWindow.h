@@ -49,8 +49,9 @@ public:
 
     // Lays the toolbar of the ten standard view commands over the view's right edge.
     void Create3dViewToolBar(KyWindow3d* view);
-    // Opt-in: keeps the window's size, docks and toolbars in QSettings under
-    // the group (see KySavedLayout). Call it after InitializeWindow; a second
+    // Opt-in: keeps the window's size, docks and toolbars under the group,
+    // in the library's own file beside the application's settings (see
+    // KySavedLayout). Call it after InitializeWindow; a second
     // call returns the same helper.
     KySavedLayout* EnableSavedLayout(const QString& group);
     // Opt-in: keeps the console's history of commands across runs under the

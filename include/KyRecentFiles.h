@@ -28,6 +28,8 @@ public:
     ~KyRecentFiles() override;
 
     // Puts the file at the front (as an absolute, clean path), once.
+    // GetFiles reads at most GetMaximum() kept entries and then removes
+    // repeats, so a long list edited by hand costs what the maximum costs.
     void AddRecentFile(const QString& path);
     void RemoveRecentFile(const QString& path);
     void Clear();

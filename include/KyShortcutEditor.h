@@ -24,16 +24,22 @@ class KyMainWindow;
 // the command file's shortcut) and lets the user record, clear and reset
 // shortcuts. A sequence that another command holds is offered to be taken
 // over; no two commands ever share one. OK applies the changes to the
-// window's actions and its views' toolbars and keeps them in QSettings,
-// under the group, as changes over the command file.
+// window's actions and its views' toolbars and keeps them under the group,
+// as changes over the command file, in the library's own file beside the
+// application's settings. Kept shortcuts of commands the window lacks this
+// time stay kept; Reset All forgets them too.
 class VELMORAQT_EXPORT KyShortcutEditor : public QDialog
 {
     Q_OBJECT
 
 public:
     // Applies the shortcuts kept under the group to the window; call it once
-    // after InitializeWindow. Kept shortcuts of commands the file no longer
-    // has are forgotten. Returns how many commands got a kept shortcut.
+    // after InitializeWindow. It only reads: kept shortcuts of commands the
+    // window lacks (a command file that did not load, a command missing this
+    // time) stay kept for a later start, and of two kept shortcuts that clash
+    // the first in the file's order is applied. A kept value that does not
+    // parse is skipped with one line on standard error. Returns how many
+    // commands got a kept shortcut.
     static int ApplySavedShortcuts(KyMainWindow* window, const QString& group);
 
     KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent = nullptr);

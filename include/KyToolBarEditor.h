@@ -21,18 +21,23 @@ class KyMainWindow;
 
 // A dialog to show or hide each toolbar of a main window, to reorder or
 // remove its entries and to add any command of the window or a separator
-// to it. OK applies the changes and keeps them in QSettings, under the
-// group, as changes over the command file; "Reset to the Command File"
-// brings back the toolbars the file made.
+// to it. OK applies the changes and keeps those of the toolbars the user
+// changed under the group, as changes over the command file, in the
+// library's own file beside the application's settings; entries of commands
+// the window lacks this time stay kept in their places. "Reset to the
+// Command File" brings back the toolbars the file made and, with OK,
+// forgets every kept change.
 class VELMORAQT_EXPORT KyToolBarEditor : public QDialog
 {
     Q_OBJECT
 
 public:
     // Applies the toolbars kept under the group to the window; call it once
-    // after InitializeWindow. What is kept for a toolbar the file no longer
-    // has is forgotten; commands it no longer has are left out. Returns how
-    // many toolbars were changed.
+    // after InitializeWindow. It only reads: what is kept for a toolbar or a
+    // command the window lacks is left out this time and stays kept. The
+    // kept entries of a toolbar are bounded: each command once, at most 400
+    // entries; the rest is dropped with one line on standard error. Returns
+    // how many toolbars were changed.
     static int ApplySavedToolBars(KyMainWindow* window, const QString& group);
 
     KyToolBarEditor(KyMainWindow* window, const QString& group, QWidget* parent = nullptr);

@@ -96,7 +96,10 @@ const char* ParseLine(const char* begin, const char* end, QString& key, QString&
     const char* equals = static_cast<const char*>(memchr(begin, '=', static_cast<size_t>(end - begin)));
     if (!equals)
         return "it has no \"=\"";
-    if (!Unescaped(begin, equals, key) || key.isEmpty())
+    // QSettings writes keys without empty parts; one with an empty group
+    // name would be a group that holds itself.
+    if (!Unescaped(begin, equals, key) || key.isEmpty() || key.startsWith(QLatin1Char('/'))
+        || key.endsWith(QLatin1Char('/')) || key.contains(QLatin1String("//")))
         return "its key does not parse";
     if (!Unescaped(equals + 1, end, value))
         return "its value does not parse";

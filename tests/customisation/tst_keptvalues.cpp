@@ -171,6 +171,7 @@ void TestKeptValues::valueThatDoesNotParseIsMissing_data()
     QTest::newRow("recent files: invalid UTF-8") << Header + OwnValue + "Files/RecentFiles=/tmp/\xff.stl\n" << unparsed;
     QTest::newRow("a line without a key") << Header + OwnValue + "=value\n" << unparsed;
     QTest::newRow("a line without \"=\"") << Header + OwnValue + "garbage\n" << unparsed;
+    QTest::newRow("a key with an empty group name") << Header + OwnValue + "Files//RecentFiles=/tmp/a.stl\n" << unparsed;
     QTest::newRow("shortcut: a key Qt does not know")
         << Header + OwnValue + "Customisation/Shortcuts/New=Ctrl+Nonsense\n" << QStringLiteral("is not a shortcut");
     QTest::newRow("toolbar shown: neither true nor false")

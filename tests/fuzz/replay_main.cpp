@@ -1,35 +1,10 @@
 // Runs the fuzzer's seed corpus and the inputs that once found faults through
 // the same code as the fuzzer, in the ordinary builds (no libFuzzer needed).
 #include "FuzzCommandFile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-
-#include <cstdio>
+#include "ReplayInputs.h"
 
 int main(int argc, char** argv)
 {
     FuzzCommandFileInitialize(&argc, &argv);
-    int inputs = 0;
-    for (const char* folder : {VELMORA_FUZZ_DIR "/corpus", VELMORA_FUZZ_DIR "/regressions"}) {
-        const QDir dir(QString::fromUtf8(folder));
-        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
-                return 1;
-            }
-            const QByteArray bytes = file.readAll();
-            std::fprintf(stderr, "input %s (%d bytes)\n", qPrintable(name), static_cast<int>(bytes.size()));
-            FuzzCommandFileRun(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-            ++inputs;
-        }
-    }
-    if (inputs == 0) {
-        std::fprintf(stderr, "no inputs found\n");
-        return 1;
-    }
-    std::printf("%d passed, 0 failed\n", inputs);
-    return 0;
+    return ReplayInputs({VELMORA_FUZZ_DIR "/corpus", VELMORA_FUZZ_DIR "/regressions"}, FuzzCommandFileRun);
 }
