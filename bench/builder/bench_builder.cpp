@@ -377,6 +377,23 @@ std::function<QWidget*()> CustomisedBuild(const QTemporaryDir& dir, int count)
     };
 }
 
+// A start with the user's kept shortcuts and toolbars against the same
+// start without them, built in turns; 0 when it ran.
+int CustomisedStart(const QTemporaryDir& dir, const QString& iconFile, const char* platform, int count)
+{
+    if (count <= 0 || !WriteCommandFile(CommandFile(dir, count), MakeRecords(count), iconFile)
+        || !WriteKeptCustomisation(count)) {
+        std::fprintf(stderr, "bench_builder: cannot write the customised start's files\n");
+        return 1;
+    }
+    const std::vector<double> medians = MedianMs(5, {ShellBuild(dir, count), CustomisedBuild(dir, count)});
+    std::printf("customised start (%s, %d commands): kept shortcuts and toolbars applied %.2f ms, without "
+                "%.2f ms, ratio %.2f (built in turns)\n",
+                platform, count, medians[1], medians[0], medians[1] / medians[0]);
+    std::fflush(stdout);
+    return 0;
+}
+
 int CountActions(QWidget* window)
 {
     return window->findChildren<QAction*>().size();
@@ -425,6 +442,10 @@ int main(int argc, char** argv)
 
     const QByteArray platformName = QGuiApplication::platformName().toLatin1();
     const char* platform = platformName.constData();
+    // --customised N: only the customised start of N commands.
+    const int customised = arguments.indexOf(QStringLiteral("--customised"));
+    if (customised > 0 && customised + 1 < arguments.size())
+        return CustomisedStart(dir, iconFile, platform, arguments.at(customised + 1).toInt());
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
         const QString commandFile = CommandFile(dir, count);
@@ -501,25 +522,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // A start with the user's kept shortcuts and toolbars against the same
-    // start without them, built in turns (VELMORA_BENCH_CUSTOMISED commands,
-    // 100,000 unless set).
-    {
-        const int count = qEnvironmentVariableIsSet("VELMORA_BENCH_CUSTOMISED")
-                              ? qEnvironmentVariableIntValue("VELMORA_BENCH_CUSTOMISED")
-                              : 100000;
-        if (count <= 0 || !WriteCommandFile(CommandFile(dir, count), MakeRecords(count), iconFile)
-            || !WriteKeptCustomisation(count)) {
-            std::fprintf(stderr, "bench_builder: cannot write the customised start's files\n");
-            return 1;
-        }
-        const std::vector<double> medians = MedianMs(5, {ShellBuild(dir, count), CustomisedBuild(dir, count)});
-        std::printf("customised start (%s, %d commands): kept shortcuts and toolbars applied %.2f ms, without "
-                    "%.2f ms, ratio %.2f (built in turns)\n",
-                    platform, count, medians[1], medians[0], medians[1] / medians[0]);
-        std::fflush(stdout);
-    }
-    return 0;
+    return CustomisedStart(dir, iconFile, platform, 100000);
 }
 
 #include "bench_builder.moc"
