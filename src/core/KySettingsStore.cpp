@@ -275,8 +275,10 @@ void KySettingsStore::WriteList(const QString& key, const QStringList& entries)
     m_Settings.setValue(key, kept.join(QLatin1Char('\n')));
 }
 
-QByteArray KySettingsStore::ReadBytes(const QString& key) const
+QByteArray KySettingsStore::ReadBytes(const QString& key, bool* refused) const
 {
+    if (refused)
+        *refused = false;
     const QString text = ReadText(key);
     if (text.isEmpty())
         return QByteArray();
@@ -284,6 +286,8 @@ QByteArray KySettingsStore::ReadBytes(const QString& key) const
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     // Characters beyond Latin-1 became '?', which Base64 does not use.
     if (!decoded) {
+        if (refused)
+            *refused = true;
         Refuse(key, "is not Base64");
         return QByteArray();
     }

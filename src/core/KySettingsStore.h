@@ -56,8 +56,10 @@ public:
     // Entries that hold a line break cannot be kept and are left out.
     void WriteList(const QString& key, const QStringList& entries);
 
-    // Bytes, kept as Base64; empty when missing or not Base64.
-    QByteArray ReadBytes(const QString& key) const;
+    // Bytes, kept as Base64; empty when missing or not Base64, and *refused
+    // (when given) says whether it was not Base64 (already told on standard
+    // error).
+    QByteArray ReadBytes(const QString& key, bool* refused = nullptr) const;
     void WriteBytes(const QString& key, const QByteArray& bytes);
 
     // A shortcut in Qt's portable text; an empty text is a shortcut the user

@@ -79,8 +79,13 @@ bool KySavedLayout::Restore()
     const KySettingsStore store;
     if (!store.Contains(Key(m_Group, GeometryKey)) && !store.Contains(Key(m_Group, StateKey)))
         return false;
-    const QByteArray geometry = store.ReadBytes(Key(m_Group, GeometryKey));
-    const QByteArray state = store.ReadBytes(Key(m_Group, StateKey));
+    bool geometryRefused = false;
+    bool stateRefused = false;
+    const QByteArray geometry = store.ReadBytes(Key(m_Group, GeometryKey), &geometryRefused);
+    const QByteArray state = store.ReadBytes(Key(m_Group, StateKey), &stateRefused);
+    // The store has said why; one line is enough.
+    if (geometryRefused || stateRefused)
+        return false;
     const QString check = store.ReadText(Key(m_Group, CheckKey));
     // A layout that was not written whole by Save is not handed to Qt at all:
     // half of a damaged state would leave the window half arranged.

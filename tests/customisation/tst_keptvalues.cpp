@@ -188,7 +188,7 @@ void TestKeptValues::valueThatDoesNotParseIsMissing()
     QFETCH(QString, warning);
     QVERIFY(content.contains(OwnValue));
     WriteFile(KeptPath(), content);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    ConsoleRecord console;
     {
         // The start is one made without the damaged value.
         Start start;
@@ -199,6 +199,9 @@ void TestKeptValues::valueThatDoesNotParseIsMissing()
         QCOMPARE(Entries(ToolBar(start.window, "Main")), QStringList({"New", "Open", "-", "Save"}));
         QVERIFY(ToolBar(start.window, "Tools")->isVisible());
         QCOMPARE(start.window.dockWidgetArea(start.Console()), Qt::BottomDockWidgetArea);
+        // One line on standard error says what was not taken.
+        QCOMPARE(console.lines.size(), 1);
+        QVERIFY2(console.lines.first().contains(QRegularExpression(warning)), qPrintable(console.lines.first()));
         // Written again by the library: the other values stay.
         start.recent.AddRecentFile(QStringLiteral(VELMORA_FIXTURES_DIR "/customisation/full.xml"));
     }
