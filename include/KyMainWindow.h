@@ -92,13 +92,22 @@ public:
     /// KyMainWindowMDI for every view tab; call it for views of your own.
     /// \param view the view that gets the toolbar; it owns the toolbar
     void Create3dViewToolBar(KyWindow3d* view);
-    /// Opt-in: keeps the window's size, docks and toolbars in QSettings under
-    /// the group and restores them at once (see KySavedLayout). Call it after
-    /// InitializeWindow().
-    /// \param group the QSettings group that holds the layout
+    /// Opt-in: keeps the window's size, docks and toolbars under the group, in
+    /// the library's own file beside the application's settings, and restores
+    /// them at once (see KySavedLayout). Call it after InitializeWindow().
+    /// \param group the group that holds the layout
     /// \return the helper, a child of the window; a second call returns the
     ///         same helper
     KySavedLayout* EnableSavedLayout(const QString& group);
+    /// Opt-in: keeps the console's history of commands across runs under the
+    /// group, in the library's own file beside the application's settings
+    /// (answers to prompts are never kept, neither in memory nor on disk).
+    /// Call it after InitializeWindow(): it loads the kept history at once and
+    /// saves it with every command. Without it the history lives in memory
+    /// only.
+    /// \param group the group that holds the history
+    /// \return false, keeping nothing, when the window has no console
+    bool EnableSavedHistory(const QString& group);
 
     /// Builds the window, in this order: sets the title; loads the command file
     /// and makes its menus, toolbars and actions (a file that does not load is

@@ -11,14 +11,15 @@
 namespace Tarvo {
 namespace QtUi {
 
-/// The files a user opened last, most recent first, kept in QSettings under
-/// a group.
+/// The files a user opened last, most recent first, kept under a group in
+/// the library's own file beside the application's settings (one path a
+/// line; a path that holds a line break is not kept).
 ///
 /// Opt-in. The application's Open handler feeds it (AddRecentFile()); a menu
 /// that the application makes and names (SetMenu()) shows the list, leaves out
 /// files that no longer exist each time it opens, ends with "Clear Menu", and
 /// reports the chosen file through RecentFileChosen(). Set the application's
-/// organisation and name before, as QSettings needs them.
+/// organisation and name before, as the file is named after them.
 class VELMORAQT_EXPORT KyRecentFiles : public QObject
 {
     Q_OBJECT
@@ -36,7 +37,9 @@ public:
 
     /// Puts the file at the front of the list, as an absolute, clean path, and
     /// once: an earlier entry of the same file goes. The oldest entry goes
-    /// when the list is full. An empty path is ignored.
+    /// when the list is full. An empty path is ignored. GetFiles() reads at
+    /// most GetMaximum() kept entries and then removes repeats, so a long list
+    /// edited by hand costs what the maximum costs.
     void AddRecentFile(const QString& path);
     /// Takes the file out of the list; a file not in it is ignored.
     void RemoveRecentFile(const QString& path);

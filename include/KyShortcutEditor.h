@@ -27,8 +27,11 @@ class KyMainWindow;
 /// Opt-in: open it from a command of your own (see the guide). A sequence
 /// that another command holds is offered to be taken over; no two commands
 /// ever share one. OK applies the changes to the window's actions and its
-/// views' toolbars and keeps them in QSettings, under the group, as changes
-/// over the command file; ApplySavedShortcuts() applies them on the next start.
+/// views' toolbars and keeps them under the group, as changes over the
+/// command file, in the library's own file beside the application's
+/// settings; ApplySavedShortcuts() applies them on the next start. Kept
+/// shortcuts of commands the window lacks this time stay kept; Reset All
+/// forgets them too.
 class VELMORAQT_EXPORT KyShortcutEditor : public QDialog
 {
     Q_OBJECT
@@ -36,10 +39,13 @@ class VELMORAQT_EXPORT KyShortcutEditor : public QDialog
 public:
     /// Applies the shortcuts kept under the group to the window, view tabs
     /// opened later included; call it once after
-    /// KyMainWindow::InitializeWindow(). Kept shortcuts of commands the file no
-    /// longer has are forgotten.
+    /// KyMainWindow::InitializeWindow(). It only reads: kept shortcuts of
+    /// commands the window lacks (a command file that did not load, a command
+    /// missing this time) stay kept for a later start, and of two kept
+    /// shortcuts that clash the first in the file's order is applied. A kept
+    /// value that does not parse is skipped with one line on standard error.
     /// \param window the window whose actions get the shortcuts
-    /// \param group the QSettings group the dialog keeps them in
+    /// \param group the group the dialog keeps them in
     /// \return how many commands got a kept shortcut
     static int ApplySavedShortcuts(KyMainWindow* window, const QString& group);
 

@@ -24,19 +24,25 @@ class KyMainWindow;
 /// to it.
 ///
 /// Opt-in: open it from a command of your own (see the guide). OK applies the
-/// changes and keeps them in QSettings, under the group, as changes over the
-/// command file; "Reset to the Command File" brings back the toolbars the
-/// file made; ApplySavedToolBars() applies the kept changes on the next start.
+/// changes and keeps those of the toolbars the user changed under the group,
+/// as changes over the command file, in the library's own file beside the
+/// application's settings; entries of commands the window lacks this time
+/// stay kept in their places. "Reset to the Command File" brings back the
+/// toolbars the file made and, with OK, forgets every kept change;
+/// ApplySavedToolBars() applies the kept changes on the next start.
 class VELMORAQT_EXPORT KyToolBarEditor : public QDialog
 {
     Q_OBJECT
 
 public:
     /// Applies the toolbars kept under the group to the window; call it once
-    /// after KyMainWindow::InitializeWindow(). What is kept for a toolbar the
-    /// file no longer has is forgotten; commands it no longer has are left out.
+    /// after KyMainWindow::InitializeWindow(). It only reads: what is kept for
+    /// a toolbar or a command the window lacks is left out this time and
+    /// stays kept. The kept entries of a toolbar are bounded: each command
+    /// once, at most 400 entries; the rest is dropped with one line on
+    /// standard error.
     /// \param window the window whose toolbars change
-    /// \param group the QSettings group the dialog keeps them in
+    /// \param group the group the dialog keeps them in
     /// \return how many toolbars were changed
     static int ApplySavedToolBars(KyMainWindow* window, const QString& group);
 

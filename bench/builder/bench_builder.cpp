@@ -11,11 +11,14 @@
 // is the median of several builds.
 #include <KyAction.h>
 #include <KyMainWindow.h>
+#include <KyShortcutEditor.h>
+#include <KyToolBarEditor.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
@@ -25,6 +28,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -330,6 +334,66 @@ std::vector<double> MedianMs(int repeats, const std::vector<std::function<QWidge
     return medians;
 }
 
+// The group of the user's kept shortcuts and toolbars in the benchmark.
+const char* const CustomisationGroup = "Bench";
+
+// Kept values as the editors write them, in the library's file beside the
+// application's settings: 26 shortcuts of commands spread over the file and
+// one toolbar of 50 commands.
+bool WriteKeptCustomisation(int count)
+{
+    const QString path = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                             QCoreApplication::organizationName(),
+                                             QCoreApplication::applicationName())
+                                       .fileName())
+                             .path()
+                         + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".velmoraqt");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    for (int index = 0; index < 26; ++index) {
+        out << CustomisationGroup << "/Shortcuts/Command" << (index * (count / 26)) << "=Ctrl+Shift+"
+            << QChar(QLatin1Char('A' + index)) << '\n';
+    }
+    out << CustomisationGroup << "/ToolBars/ToolBar0/entries=";
+    for (int index = 0; index < 50; ++index)
+        out << (index ? "\\n" : "") << "Command" << (index * (count / 50));
+    out << '\n';
+    return true;
+}
+
+// The shell's build followed by what an application does at a start with
+// the user's customisation: the kept shortcuts and toolbars applied.
+std::function<QWidget*()> CustomisedBuild(const QTemporaryDir& dir, int count)
+{
+    const std::function<QWidget*()> build = ShellBuild(dir, count);
+    return [build]() -> QWidget* {
+        auto* window = static_cast<Tarvo::QtUi::KyMainWindow*>(build());
+        Tarvo::QtUi::KyShortcutEditor::ApplySavedShortcuts(window, QLatin1String(CustomisationGroup));
+        Tarvo::QtUi::KyToolBarEditor::ApplySavedToolBars(window, QLatin1String(CustomisationGroup));
+        return window;
+    };
+}
+
+// A start with the user's kept shortcuts and toolbars against the same
+// start without them, built in turns; 0 when it ran.
+int CustomisedStart(const QTemporaryDir& dir, const QString& iconFile, const char* platform, int count)
+{
+    if (count <= 0 || !WriteCommandFile(CommandFile(dir, count), MakeRecords(count), iconFile)
+        || !WriteKeptCustomisation(count)) {
+        std::fprintf(stderr, "bench_builder: cannot write the customised start's files\n");
+        return 1;
+    }
+    const std::vector<double> medians = MedianMs(5, {ShellBuild(dir, count), CustomisedBuild(dir, count)});
+    std::printf("customised start (%s, %d commands): kept shortcuts and toolbars applied %.2f ms, without "
+                "%.2f ms, ratio %.2f (built in turns)\n",
+                platform, count, medians[1], medians[0], medians[1] / medians[0]);
+    std::fflush(stdout);
+    return 0;
+}
+
 int CountActions(QWidget* window)
 {
     return window->findChildren<QAction*>().size();
@@ -345,6 +409,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    // The kept customisation lives in the benchmark's own folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraBench"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 
     const QString iconFile = dir.filePath(QStringLiteral("command.png"));
     QImage image(16, 16, QImage::Format_ARGB32);
@@ -375,6 +442,10 @@ int main(int argc, char** argv)
 
     const QByteArray platformName = QGuiApplication::platformName().toLatin1();
     const char* platform = platformName.constData();
+    // --customised N: only the customised start of N commands.
+    const int customised = arguments.indexOf(QStringLiteral("--customised"));
+    if (customised > 0 && customised + 1 < arguments.size())
+        return CustomisedStart(dir, iconFile, platform, arguments.at(customised + 1).toInt());
     for (int count : {100, 1000, 10000}) {
         const std::vector<Record> records = MakeRecords(count);
         const QString commandFile = CommandFile(dir, count);
@@ -450,7 +521,8 @@ int main(int argc, char** argv)
                     platform, at10000 * 1000, at1000 * 1000, at10000 / at1000);
         std::fflush(stdout);
     }
-    return 0;
+
+    return CustomisedStart(dir, iconFile, platform, 100000);
 }
 
 #include "bench_builder.moc"

@@ -1,6 +1,6 @@
 // The demo's use of the library's opt-in additions: the window remembers its
-// layout, the user changes shortcuts and toolbars, and the File menu lists
-// the STL files opened last.
+// layout and the console's commands, the user changes shortcuts and
+// toolbars, and the File menu lists the STL files opened last.
 #include "DemoWindow.h"
 
 #include <KyAction.h>
@@ -20,10 +20,12 @@ using Tarvo::QtUi::KyToolBarEditor;
 namespace Demo {
 
 namespace {
-// QSettings groups; the organisation and application names come from main().
+// Groups of the library's kept values; the organisation and application
+// names come from main().
 const char* const CustomisationGroup = "Customisation";
 const char* const LayoutGroup = "MainWindow";
 const char* const RecentGroup = "Files";
+const char* const ConsoleGroup = "Console";
 } // namespace
 
 void DemoWindow::EnableCustomisation(bool restoreSaved)
@@ -34,6 +36,8 @@ void DemoWindow::EnableCustomisation(bool restoreSaved)
         KyShortcutEditor::ApplySavedShortcuts(this, QLatin1String(CustomisationGroup));
         KyToolBarEditor::ApplySavedToolBars(this, QLatin1String(CustomisationGroup));
         EnableSavedLayout(QLatin1String(LayoutGroup));
+        // The commands typed on the console, for Up and Down in the next run.
+        EnableSavedHistory(QLatin1String(ConsoleGroup));
     }
 
     if (m_RecentFiles)

@@ -92,8 +92,9 @@ protected:
     // --- The user's own window (DemoCustomisation.cpp) ---------------------
 public:
     // Adds "Open Recent" to the File menu and, when restoreSaved, applies the
-    // user's shortcuts and toolbars and restores the saved window layout
-    // (saved again when the window closes). Call it after InitializeWindow.
+    // user's shortcuts and toolbars, restores the saved window layout (saved
+    // again when the window closes) and keeps the console's commands across
+    // runs. Call it after InitializeWindow.
     void EnableCustomisation(bool restoreSaved);
     // The recent files that OpenStlFile feeds; null before EnableCustomisation.
     Tarvo::QtUi::KyRecentFiles* GetRecentFiles() const { return m_RecentFiles; }

@@ -28,18 +28,6 @@ namespace QtUi {
 
 namespace {
 
-
-// Qt reads a key name it does not know as Qt::Key_unknown instead of failing;
-// such a sequence would match stray unmapped keys, so it counts as unreadable.
-bool IsReadable(const QKeySequence& sequence)
-{
-    for (int index = 0; index < sequence.count(); ++index) {
-        if (SequenceKey(sequence, index) == Qt::Key_unknown)
-            return false;
-    }
-    return !sequence.isEmpty();
-}
-
 // The icon named by a record: checked before anything decodes it, and
 // decoded once per window when there is a cache.
 QIcon IconOf(const std::string& name, KyIconCache* icons)
@@ -60,7 +48,7 @@ KyAction* MakeAction(const API::UiCommand& command, const QString& id, const QIc
     const std::string shortcut = command.GetShortCut();
     if (!shortcut.empty() && shortcut[0] != '\0') {
         const QKeySequence sequence = QKeySequence::fromString(FromPlatform(shortcut), QKeySequence::PortableText);
-        if (IsReadable(sequence))
+        if (IsReadableSequence(sequence))
             action->setShortcut(sequence);
     }
     action->setCheckable(command.GetCheckable());

@@ -49,5 +49,16 @@ inline int SequenceKey(const QKeySequence& sequence, int index)
     return SequenceElement(sequence, index) & ~static_cast<int>(Qt::KeyboardModifierMask);
 }
 
+// Qt reads a key name it does not know as Qt::Key_unknown instead of failing;
+// such a sequence would match stray unmapped keys, so it counts as unreadable.
+inline bool IsReadableSequence(const QKeySequence& sequence)
+{
+    for (int index = 0; index < sequence.count(); ++index) {
+        if (SequenceKey(sequence, index) == Qt::Key_unknown)
+            return false;
+    }
+    return !sequence.isEmpty();
+}
+
 } // namespace QtUi
 } // namespace Tarvo

@@ -9,10 +9,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSet>
 #include <QToolBar>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace Tarvo {
 namespace QtUi {
@@ -51,17 +50,20 @@ KyCommandCatalog* KyCommandCatalog::For(KyMainWindow* window)
 }
 
 KyCommandCatalog::KyCommandCatalog(KyMainWindow* window)
-    : QObject(window), m_Window(window), m_Commands(), m_ToolBars(), m_Touched(false)
+    : QObject(window), m_Window(window), m_Commands(), m_Index(), m_ToolBars(), m_Touched(false)
 {
-    for (KyAction* action : DirectActions(window)) {
+    const QList<KyAction*> actions = DirectActions(window);
+    m_Index.reserve(actions.size());
+    for (KyAction* action : actions) {
         const QString id = action->GetCommandId();
-        auto it = std::find_if(m_Commands.begin(), m_Commands.end(), [&](const Command& c) { return c.id == id; });
-        if (it == m_Commands.end()) {
+        auto found = m_Index.constFind(id);
+        if (found == m_Index.constEnd()) {
+            found = m_Index.insert(id, m_Commands.size());
             m_Commands.append(Command{id, {}, {}});
-            it = m_Commands.end() - 1;
         }
-        it->actions.append(action);
-        it->defaults.append(action->shortcut());
+        Command& command = m_Commands[found.value()];
+        command.actions.append(action);
+        command.defaults.append(action->shortcut());
     }
     for (QToolBar* toolBar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (toolBar->objectName().isEmpty())
@@ -88,14 +90,18 @@ bool KyCommandCatalog::HasCommand(const QString& id) const
     return GetAction(id) != nullptr;
 }
 
+const KyCommandCatalog::Command* KyCommandCatalog::Find(const QString& id) const
+{
+    const auto found = m_Index.constFind(id);
+    return found == m_Index.constEnd() ? nullptr : &m_Commands[found.value()];
+}
+
 KyAction* KyCommandCatalog::GetAction(const QString& id) const
 {
-    for (const Command& command : m_Commands) {
-        if (command.id != id)
-            continue;
-        for (int i = command.actions.size() - 1; i >= 0; --i) {
-            if (command.actions[i])
-                return command.actions[i];
+    if (const Command* command = Find(id)) {
+        for (int i = command->actions.size() - 1; i >= 0; --i) {
+            if (command->actions[i])
+                return command->actions[i];
         }
     }
     return nullptr;
@@ -109,12 +115,10 @@ QString KyCommandCatalog::GetText(const QString& id) const
 
 QKeySequence KyCommandCatalog::GetDefaultShortcut(const QString& id) const
 {
-    for (const Command& command : m_Commands) {
-        if (command.id != id)
-            continue;
-        for (int i = command.actions.size() - 1; i >= 0; --i) {
-            if (command.actions[i])
-                return command.defaults[i];
+    if (const Command* command = Find(id)) {
+        for (int i = command->actions.size() - 1; i >= 0; --i) {
+            if (command->actions[i])
+                return command->defaults[i];
         }
     }
     return QKeySequence();
@@ -128,9 +132,8 @@ QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
 
 void KyCommandCatalog::SetShortcut(const QString& id, const QKeySequence& shortcut)
 {
-    for (const Command& command : m_Commands) {
-        if (command.id != id)
-            continue;
+    if (const Command* found = Find(id)) {
+        const Command& command = *found;
         KyAction* primary = GetAction(id);
         const bool backToDefault = shortcut == GetDefaultShortcut(id);
         for (int i = 0; i < command.actions.size(); ++i) {
@@ -241,13 +244,58 @@ void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entrie
     // A command taken out of its only place would lose its shortcut (the
     // toolbar's button goes later, so its placement cannot be asked now): it
     // becomes an action of the window itself, which adds no second shortcut.
+    const QSet<QString> kept(entries.begin(), entries.end());
     for (KyAction* command : commands) {
-        if (command->parent() == m_Window && !entries.contains(command->GetCommandId())
+        if (command->parent() == m_Window && !kept.contains(command->GetCommandId())
             && !m_Window->actions().contains(command))
             m_Window->addAction(command);
     }
     m_Touched = true;
     UpdateViews();
+}
+
+QStringList KyCommandCatalog::BoundEntries(const QStringList& entries, bool* dropped)
+{
+    QStringList bounded;
+    QSet<QString> commands;
+    bool left = false;
+    for (const QString& entry : entries) {
+        if (bounded.size() == MaximumToolBarEntries) {
+            left = true;
+            break;
+        }
+        if (entry != Separator) {
+            if (commands.contains(entry)) {
+                left = true;
+                continue;
+            }
+            commands.insert(entry);
+        }
+        bounded << entry;
+    }
+    if (dropped)
+        *dropped = left;
+    return bounded;
+}
+
+QStringList KyCommandCatalog::WithAbsentEntries(const QStringList& kept, const QStringList& edited) const
+{
+    QStringList result = edited;
+    // Where the next absent entry goes: after the last entry of the kept
+    // list that the edited one still holds.
+    int at = 0;
+    for (const QString& entry : kept) {
+        if (entry == Separator)
+            continue;
+        if (HasCommand(entry)) {
+            const int index = result.indexOf(entry);
+            if (index >= 0)
+                at = index + 1;
+        } else if (!result.contains(entry)) {
+            result.insert(at++, entry);
+        }
+    }
+    return BoundEntries(result);
 }
 
 void KyCommandCatalog::UpdateViews()
@@ -266,10 +314,8 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
             continue;
         const QKeySequence shortcut = GetShortcut(id);
         bool carried = false;
-        for (const Command& command : m_Commands) {
-            if (command.id != id)
-                continue;
-            for (const QPointer<KyAction>& action : command.actions) {
+        if (const Command* command = Find(id)) {
+            for (const QPointer<KyAction>& action : command->actions) {
                 if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
                     carried = true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
@@ -32,6 +33,8 @@ class KyCommandCatalog : public QObject
 public:
     // The separator entry of a toolbar's list of entries.
     static const QString Separator;
+    // A toolbar holds at most this many entries, each command once.
+    static const int MaximumToolBarEntries = 400;
 
     // The window's catalog, made on first request.
     static KyCommandCatalog* For(KyMainWindow* window);
@@ -60,6 +63,13 @@ public:
     QStringList GetEntries(const QString& name) const;
     // Rebuilds the toolbar from the entries; unknown ids are left out.
     void SetEntries(const QString& name, const QStringList& entries);
+    // The entries with each command once and at most MaximumToolBarEntries
+    // in all; *dropped (when given) says whether any were left out.
+    static QStringList BoundEntries(const QStringList& entries, bool* dropped = nullptr);
+    // The edited entries of a toolbar with the kept entries of commands this
+    // window lacks put back, each after the entry it followed in the kept
+    // list: what is absent this time is not lost when the user edits.
+    QStringList WithAbsentEntries(const QStringList& kept, const QStringList& edited) const;
 
     // Brings the shortcuts of every view toolbar of the window in line with
     // the window's actions: a copy carries its command's shortcut, within its
@@ -79,6 +89,10 @@ private:
     explicit KyCommandCatalog(KyMainWindow* window);
     void UpdateView(KyWindow3d* view);
 
+    struct Command;
+    // The command of that id, or null.
+    const Command* Find(const QString& id) const;
+
     struct Command {
         QString id;
         QList<QPointer<KyAction>> actions;  // window actions of this id, in order
@@ -93,6 +107,9 @@ private:
 
     KyMainWindow* m_Window;
     QList<Command> m_Commands;
+    // Where each id stands in m_Commands: a window of 100,000 commands is
+    // looked up by id once per kept change, not searched.
+    QHash<QString, int> m_Index;
     QList<ToolBarDefault> m_ToolBars;
     // Set once anything has been changed: until then the views keep exactly
     // what the window gave them.

@@ -1,11 +1,12 @@
 #include <KyRecentFiles.h>
 
+#include "core/KySettingsStore.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSet>
-#include <QSettings>
 
 namespace Tarvo {
 namespace QtUi {
@@ -13,12 +14,20 @@ namespace QtUi {
 namespace {
 
 const char* const FilesKey = "RecentFiles";
+// Longer than any path a file system takes (Windows' long paths included).
+const int MaximumPathLength = 32767;
 
 QString Normalised(const QString& path)
 {
     if (path.isEmpty())
         return QString();
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The list's key among the library's kept values.
+QString Key(const QString& group)
+{
+    return group + QLatin1Char('/') + QLatin1String(FilesKey);
 }
 
 QString Escaped(QString text)
@@ -37,26 +46,29 @@ KyRecentFiles::~KyRecentFiles() = default;
 
 QStringList KyRecentFiles::GetFiles() const
 {
-    QSettings settings;
-    settings.beginGroup(m_Group);
+    // Cut to the maximum first, then one pass: a long list edited by hand
+    // costs no more than the maximum.
+    const QStringList kept = KySettingsStore().ReadList(Key(m_Group), m_Maximum, MaximumPathLength);
     QStringList files;
-    for (const QString& file : settings.value(QLatin1String(FilesKey)).toStringList()) {
+    QSet<QString> seen;
+    for (const QString& file : kept) {
         // A list edited by hand may hold blanks, relative paths and repeats.
         const QString path = Normalised(file);
-        if (!path.isEmpty() && !files.contains(path))
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen.insert(path);
             files << path;
+        }
     }
-    return files.mid(0, m_Maximum);
+    return files;
 }
 
 void KyRecentFiles::Store(const QStringList& files) const
 {
-    QSettings settings;
-    settings.beginGroup(m_Group);
+    KySettingsStore store;
     if (files.isEmpty())
-        settings.remove(QLatin1String(FilesKey));
+        store.Remove(Key(m_Group));
     else
-        settings.setValue(QLatin1String(FilesKey), QStringList(files.mid(0, m_Maximum)));
+        store.WriteList(Key(m_Group), files.mid(0, m_Maximum));
 }
 
 void KyRecentFiles::AddRecentFile(const QString& path)
@@ -98,11 +110,10 @@ int KyRecentFiles::RemoveMissing()
 void KyRecentFiles::SetMaximum(int maximum)
 {
     m_Maximum = qMax(1, maximum);
-    const QStringList files = GetFiles();
-    QSettings settings;
-    settings.beginGroup(m_Group);
-    if (settings.value(QLatin1String(FilesKey)).toStringList().size() > m_Maximum)
-        Store(files);
+    bool longer = false;
+    KySettingsStore().ReadList(Key(m_Group), m_Maximum, MaximumPathLength, &longer);
+    if (longer)
+        Store(GetFiles());
 }
 
 void KyRecentFiles::SetMenu(QMenu* menu)

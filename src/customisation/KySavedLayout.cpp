@@ -2,13 +2,15 @@
 
 #include <KyMainWindow.h>
 
+#include "core/KySettingsStore.h"
+#include "mainwindow/KyCommandFileState.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QEvent>
 #include <QMainWindow>
-#include <QSettings>
 
 namespace Tarvo {
 namespace QtUi {
@@ -29,6 +31,11 @@ QByteArray Check(const QByteArray& geometry, const QByteArray& state)
     hash.addData(geometry);
     hash.addData(state);
     return hash.result().toHex();
+}
+
+QString Key(const QString& group, const char* name)
+{
+    return group + QLatin1Char('/') + QLatin1String(name);
 }
 
 } // namespace
@@ -54,39 +61,44 @@ KySavedLayout::~KySavedLayout() = default;
 
 void KySavedLayout::Save() const
 {
+    // A window built without its command file lacks the user's toolbars:
+    // its layout would replace the one kept from a complete window.
+    if (HasCommandFileFailed(m_Window))
+        return;
     const QByteArray geometry = m_Window->saveGeometry();
     const QByteArray state = m_Window->saveState(StateVersion);
-    QSettings settings;
-    settings.beginGroup(m_Group);
-    settings.setValue(QLatin1String(GeometryKey), geometry);
-    settings.setValue(QLatin1String(StateKey), state);
-    settings.setValue(QLatin1String(CheckKey), QString::fromLatin1(Check(geometry, state)));
+    KySettingsStore store;
+    store.WriteBytes(Key(m_Group, GeometryKey), geometry);
+    store.WriteBytes(Key(m_Group, StateKey), state);
+    store.WriteText(Key(m_Group, CheckKey), QString::fromLatin1(Check(geometry, state)));
 }
 
 bool KySavedLayout::Restore()
 {
     m_Restored = true;
-    QSettings settings;
-    settings.beginGroup(m_Group);
-    if (!settings.contains(QLatin1String(GeometryKey)) && !settings.contains(QLatin1String(StateKey)))
+    const KySettingsStore store;
+    if (!store.Contains(Key(m_Group, GeometryKey)) && !store.Contains(Key(m_Group, StateKey)))
         return false;
-    const QVariant geometryValue = settings.value(QLatin1String(GeometryKey));
-    const QVariant stateValue = settings.value(QLatin1String(StateKey));
-    const QByteArray geometry = geometryValue.toByteArray();
-    const QByteArray state = stateValue.toByteArray();
-    const QString check = settings.value(QLatin1String(CheckKey)).toString();
+    bool geometryRefused = false;
+    bool stateRefused = false;
+    const QByteArray geometry = store.ReadBytes(Key(m_Group, GeometryKey), &geometryRefused);
+    const QByteArray state = store.ReadBytes(Key(m_Group, StateKey), &stateRefused);
+    // The store has said why; one line is enough.
+    if (geometryRefused || stateRefused)
+        return false;
+    const QString check = store.ReadText(Key(m_Group, CheckKey));
     // A layout that was not written whole by Save is not handed to Qt at all:
     // half of a damaged state would leave the window half arranged.
     if (check.isEmpty() || check.toLatin1() != Check(geometry, state)) {
         qWarning().noquote() << QStringLiteral("VelmoraQt: the saved window layout in \"%1\" is damaged or foreign and is ignored")
-                                    .arg(settings.group());
+                                    .arg(m_Group);
         return false;
     }
     const QByteArray geometryBefore = m_Window->saveGeometry();
     if (!m_Window->restoreGeometry(geometry) || !m_Window->restoreState(state, StateVersion)) {
         m_Window->restoreGeometry(geometryBefore);
         qWarning().noquote() << QStringLiteral("VelmoraQt: the saved window layout in \"%1\" cannot be read and is ignored")
-                                    .arg(settings.group());
+                                    .arg(m_Group);
         return false;
     }
     return true;
@@ -94,8 +106,11 @@ bool KySavedLayout::Restore()
 
 void KySavedLayout::Clear() const
 {
-    QSettings settings;
-    settings.remove(m_Group);
+    // Only the layout's own keys: an application may keep other values,
+    // the console's history for one, in the same group.
+    KySettingsStore store;
+    for (const char* key : {GeometryKey, StateKey, CheckKey})
+        store.Remove(Key(m_Group, key));
 }
 
 void KySavedLayout::OnAboutToQuit()

@@ -1,14 +1,17 @@
 #include <KyShortcutEditor.h>
 
+#include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
 #include "ui_ShortcutEditor.h"
+#include "core/KyQtCompat.h"
 
 #include <KyMainWindow.h>
 
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QPushButton>
-#include <QSettings>
+#include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace Tarvo {
@@ -17,6 +20,9 @@ namespace QtUi {
 namespace {
 
 const char* const ShortcutsGroup = "Shortcuts";
+// Set once the user pressed Reset All (a property of the dialog: a field
+// would change the exported class's size).
+const char* const ResetAllProperty = "_velmora_resetAll";
 
 enum Column { TextColumn = 0, IdColumn = 1, ShortcutColumn = 2, DefaultColumn = 3 };
 
@@ -34,6 +40,61 @@ QString Shown(const QKeySequence& sequence)
     return sequence.toString(QKeySequence::NativeText);
 }
 
+// Where a group keeps its shortcuts, one key per command.
+QString ShortcutsKey(const QString& group)
+{
+    return group + QLatin1Char('/') + QLatin1String(ShortcutsGroup);
+}
+
+QString ShortcutKey(const QString& group, const QString& id)
+{
+    return ShortcutsKey(group) + QLatin1Char('/') + KyCommandCatalog::EncodeKey(id);
+}
+
+// The sequence and each of its beginnings.
+QList<QKeySequence> Beginnings(const QKeySequence& sequence)
+{
+    QList<QKeySequence> beginnings;
+    const int count = sequence.count();
+    for (int length = 1; length <= count; ++length) {
+        int keys[4] = {0, 0, 0, 0};
+        for (int index = 0; index < length; ++index)
+            keys[index] = SequenceElement(sequence, index);
+        beginnings << QKeySequence(keys[0], keys[1], keys[2], keys[3]);
+    }
+    return beginnings;
+}
+
+// The sequences that Clash with any of a set, answered without comparing
+// against each member: a sequence clashes when it begins one of them or
+// one of them begins it.
+class ClashSet
+{
+public:
+    void Insert(const QKeySequence& sequence)
+    {
+        m_Whole.insert(sequence);
+        for (const QKeySequence& beginning : Beginnings(sequence))
+            m_Beginnings.insert(beginning);
+    }
+    bool Clashes(const QKeySequence& sequence) const
+    {
+        if (sequence.isEmpty())
+            return false;
+        if (m_Beginnings.contains(sequence))
+            return true;
+        for (const QKeySequence& beginning : Beginnings(sequence)) {
+            if (m_Whole.contains(beginning))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QSet<QKeySequence> m_Whole;
+    QSet<QKeySequence> m_Beginnings;
+};
+
 } // namespace
 
 int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& group)
@@ -41,50 +102,40 @@ int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& g
     KyCommandCatalog* catalog = KyCommandCatalog::For(window);
     if (!catalog)
         return 0;
-    QSettings settings;
-    settings.beginGroup(group);
-    settings.beginGroup(QLatin1String(ShortcutsGroup));
-
-    // The user's shortcuts, in the file's command order; the first of two
-    // that clash (settings edited by hand) wins.
-    QMap<QString, QKeySequence> kept;
-    QStringList order;
-    const QStringList keys = settings.childKeys();
-    for (const QString& key : keys) {
+    // Only read: what is kept for a command this window lacks (a command
+    // file that did not load, a command missing this time) stays kept for a
+    // start that has it again.
+    const KySettingsStore store;
+    QHash<QString, QKeySequence> kept;
+    for (const QString& key : store.ChildKeys(ShortcutsKey(group))) {
         const QString id = KyCommandCatalog::DecodeKey(key);
-        if (!catalog->HasCommand(id)) {
-            settings.remove(key);
-            continue;
-        }
-        kept.insert(id, QKeySequence::fromString(settings.value(key).toString(), QKeySequence::PortableText));
+        QKeySequence sequence;
+        if (catalog->HasCommand(id) && store.ReadShortcut(ShortcutKey(group, id), sequence))
+            kept.insert(id, sequence);
     }
-    for (const QString& id : catalog->GetCommandIds()) {
-        if (kept.contains(id))
-            order << id;
-    }
+    if (kept.isEmpty())
+        return 0;
+    // The user's shortcuts, in the file's command order; the first of two
+    // that clash (values edited by hand) wins, the other is not applied.
+    const QStringList ids = catalog->GetCommandIds();
     QStringList applied;
-    for (const QString& id : order) {
-        const QKeySequence sequence = kept.value(id);
-        bool taken = false;
-        for (const QString& earlier : applied)
-            taken = taken || Clash(kept.value(earlier), sequence);
-        if (taken) {
-            settings.remove(KyCommandCatalog::EncodeKey(id));
+    ClashSet taken;
+    for (const QString& id : ids) {
+        const auto found = kept.constFind(id);
+        if (found == kept.constEnd())
+            continue;
+        if (taken.Clashes(found.value())) {
+            kept.erase(found);
             continue;
         }
+        taken.Insert(found.value());
         applied << id;
     }
     // A kept shortcut takes its sequence from a command that holds it by
     // the file alone.
-    for (const QString& id : catalog->GetCommandIds()) {
-        if (kept.contains(id))
-            continue;
-        for (const QString& other : applied) {
-            if (Clash(catalog->GetShortcut(id), kept.value(other))) {
-                catalog->SetShortcut(id, QKeySequence());
-                break;
-            }
-        }
+    for (const QString& id : ids) {
+        if (!kept.contains(id) && taken.Clashes(catalog->GetShortcut(id)))
+            catalog->SetShortcut(id, QKeySequence());
     }
     for (const QString& id : applied)
         catalog->SetShortcut(id, kept.value(id));
@@ -214,6 +265,7 @@ void KyShortcutEditor::OnResetAll()
         return;
     m_ConflictId.clear();
     m_Form->conflictFrame->hide();
+    setProperty(ResetAllProperty, true);
     for (const QString& id : m_Catalog->GetCommandIds())
         SetPending(id, m_Catalog->GetDefaultShortcut(id));
     UpdateButtons();
@@ -317,13 +369,18 @@ void KyShortcutEditor::accept()
             m_Catalog->SetShortcut(it.key(), it.value());
     }
 
-    QSettings settings;
-    settings.beginGroup(m_Group);
-    settings.remove(QLatin1String(ShortcutsGroup));
-    settings.beginGroup(QLatin1String(ShortcutsGroup));
+    // The window's commands only: what is kept for commands it lacks this
+    // time stays, unless the user reset them all.
+    const bool resetAll = property(ResetAllProperty).toBool();
+    KySettingsStore store;
+    if (resetAll)
+        store.Remove(ShortcutsKey(m_Group));
     for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+        const QString key = ShortcutKey(m_Group, it.key());
         if (it.value() != m_Catalog->GetDefaultShortcut(it.key()))
-            settings.setValue(KyCommandCatalog::EncodeKey(it.key()), it.value().toString(QKeySequence::PortableText));
+            store.WriteShortcut(key, it.value());
+        else if (!resetAll)
+            store.Remove(key);
     }
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include <KyToolBarEditor.h>
 
+#include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
 #include "ui_ToolBarEditor.h"
 
@@ -8,7 +9,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
+#include <QDebug>
 #include <QToolBar>
 
 namespace Tarvo {
@@ -20,6 +21,41 @@ const char* const ToolBarsGroup = "ToolBars";
 const char* const EntriesKey = "entries";
 const char* const VisibleKey = "visible";
 const int IdRole = Qt::UserRole;
+// Longer than any command id a command file holds.
+const int MaximumIdLength = 4096;
+// Set once the user pressed "Reset to the Command File" (a property of the
+// dialog: a field would change the exported class's size).
+const char* const ResetProperty = "_velmora_reset";
+
+QString ToolBarsKey(const QString& group)
+{
+    return group + QLatin1Char('/') + QLatin1String(ToolBarsGroup);
+}
+
+QString ToolBarKey(const QString& group, const QString& name, const char* key)
+{
+    return ToolBarsKey(group) + QLatin1Char('/') + KyCommandCatalog::EncodeKey(name) + QLatin1Char('/')
+           + QLatin1String(key);
+}
+
+// The kept entries of a toolbar, bounded: each command once, a few hundred
+// entries at most; what is past the bound is dropped with one line on
+// standard error.
+QStringList KeptEntries(const KySettingsStore& store, const QString& group, const QString& name)
+{
+    bool longer = false;
+    bool repeated = false;
+    const QStringList read = store.ReadList(ToolBarKey(group, name, EntriesKey),
+                                            KyCommandCatalog::MaximumToolBarEntries, MaximumIdLength, &longer);
+    const QStringList entries = KyCommandCatalog::BoundEntries(read, &repeated);
+    if (longer || repeated) {
+        qWarning().noquote() << QStringLiteral("VelmoraQt: the kept entries of the toolbar \"%1\" repeat commands or "
+                                               "go past %2 entries; the rest is left out")
+                                    .arg(name)
+                                    .arg(KyCommandCatalog::MaximumToolBarEntries);
+    }
+    return entries;
+}
 
 } // namespace
 
@@ -28,28 +64,25 @@ int KyToolBarEditor::ApplySavedToolBars(KyMainWindow* window, const QString& gro
     KyCommandCatalog* catalog = KyCommandCatalog::For(window);
     if (!catalog)
         return 0;
-    QSettings settings;
-    settings.beginGroup(group);
-    settings.beginGroup(QLatin1String(ToolBarsGroup));
+    // Only read: what is kept for a toolbar or a command this window lacks
+    // (a command file that did not load, a command missing this time) stays
+    // kept for a start that has it again.
+    const KySettingsStore store;
     int changed = 0;
-    for (const QString& key : settings.childGroups()) {
+    for (const QString& key : store.ChildGroups(ToolBarsKey(group))) {
         const QString name = KyCommandCatalog::DecodeKey(key);
-        if (!catalog->GetToolBar(name)) {
-            settings.remove(key);
+        QToolBar* toolBar = catalog->GetToolBar(name);
+        if (!toolBar)
             continue;
-        }
-        settings.beginGroup(key);
-        if (settings.contains(QLatin1String(EntriesKey))) {
+        if (store.Contains(ToolBarKey(group, name, EntriesKey))) {
             QStringList entries;
-            for (const QString& entry : settings.value(QLatin1String(EntriesKey)).toStringList()) {
+            for (const QString& entry : KeptEntries(store, group, name)) {
                 if (entry == KyCommandCatalog::Separator || catalog->HasCommand(entry))
                     entries << entry;
             }
             catalog->SetEntries(name, entries);
         }
-        if (settings.contains(QLatin1String(VisibleKey)))
-            catalog->GetToolBar(name)->setVisible(settings.value(QLatin1String(VisibleKey)).toBool());
-        settings.endGroup();
+        toolBar->setVisible(store.ReadBool(ToolBarKey(group, name, VisibleKey), toolBar->isVisibleTo(window)));
         ++changed;
     }
     return changed;
@@ -225,6 +258,7 @@ void KyToolBarEditor::OnCommandFilterChanged(const QString& text)
 
 void KyToolBarEditor::OnReset()
 {
+    setProperty(ResetProperty, true);
     for (int row = 0; row < m_Form->toolBarList->count(); ++row) {
         QListWidgetItem* item = m_Form->toolBarList->item(row);
         const QString name = item->data(IdRole).toString();
@@ -254,27 +288,41 @@ void KyToolBarEditor::accept()
         QDialog::accept();
         return;
     }
-    QSettings settings;
-    settings.beginGroup(m_Group);
-    settings.beginGroup(QLatin1String(ToolBarsGroup));
+    // Only what the user changed is written: a toolbar left as it was keeps
+    // what is kept for it, commands absent this time included; after a
+    // reset nothing of the earlier changes is kept.
+    const bool reset = property(ResetProperty).toBool();
+    KySettingsStore store;
+    if (reset)
+        store.Remove(ToolBarsKey(m_Group));
     for (auto it = m_Entries.constBegin(); it != m_Entries.constEnd(); ++it) {
         const QString& name = it.key();
         QToolBar* toolBar = m_Catalog->GetToolBar(name);
         if (!toolBar)
             continue;
-        if (m_Catalog->GetEntries(name) != it.value())
-            m_Catalog->SetEntries(name, it.value());
+        const bool entriesChanged = m_Catalog->GetEntries(name) != it.value();
         const bool visible = m_Visible.value(name);
+        const bool visibleChanged = toolBar->isVisibleTo(m_Catalog->GetWindow()) != visible;
+        if (entriesChanged)
+            m_Catalog->SetEntries(name, it.value());
         toolBar->setVisible(visible);
 
-        const QString key = KyCommandCatalog::EncodeKey(name);
-        settings.remove(key);
-        settings.beginGroup(key);
-        if (it.value() != m_Catalog->GetDefaultEntries(name))
-            settings.setValue(QLatin1String(EntriesKey), it.value());
-        if (visible != m_Catalog->GetDefaultVisible(name))
-            settings.setValue(QLatin1String(VisibleKey), visible);
-        settings.endGroup();
+        const QString entriesKey = ToolBarKey(m_Group, name, EntriesKey);
+        if (entriesChanged || reset) {
+            const QStringList kept = reset ? QStringList() : KeptEntries(store, m_Group, name);
+            const QStringList entries = m_Catalog->WithAbsentEntries(kept, it.value());
+            if (entries == m_Catalog->GetDefaultEntries(name))
+                store.Remove(entriesKey);
+            else
+                store.WriteList(entriesKey, entries);
+        }
+        const QString visibleKey = ToolBarKey(m_Group, name, VisibleKey);
+        if (visibleChanged || reset) {
+            if (visible == m_Catalog->GetDefaultVisible(name))
+                store.Remove(visibleKey);
+            else
+                store.WriteBool(visibleKey, visible);
+        }
     }
     QDialog::accept();
 }

@@ -3,6 +3,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyPlatformText.h"
+#include "mainwindow/KyCommandFileState.h"
 #include "panes/KyOutputDockPane.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
@@ -49,7 +50,9 @@ void KyMainWindow::InitializeWindow(const QString& title, const QString& uiFile)
     // A relative name is taken from the application directory, an absolute one as it stands.
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(uiFile);
     QString loadError;
-    if (!m_CommandBuilder.InitializeCommands(path)) {
+    const bool loaded = m_CommandBuilder.InitializeCommands(path);
+    MarkCommandFileFailed(this, !loaded);
+    if (!loaded) {
         loadError = m_CommandBuilder.GetLastError();
         if (loadError.isEmpty())
             loadError = path + QStringLiteral(":0: the command file could not be loaded");

@@ -6,6 +6,7 @@
 #include <KyMainWindow.h>
 
 #include "core/KyEventLoop.h"
+#include "core/KySettingsStore.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -23,7 +24,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStringList>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -37,15 +37,7 @@ namespace QtUi {
 
 namespace {
 
-const char* const HistoryKey = "VelmoraQt/ConsoleHistory";
-
-// The history is kept in the application's settings only when the
-// application has named itself (otherwise the settings would be shared by
-// every unnamed program).
-bool HasSettings()
-{
-    return !QCoreApplication::organizationName().isEmpty() && !QCoreApplication::applicationName().isEmpty();
-}
+const char* const HistoryKey = "ConsoleHistory";
 
 // Relative luminance and contrast ratio of two colours, as the web's
 // accessibility guidelines define them.
@@ -355,8 +347,6 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     if (parent)
         parent->addAction(m_FocusAction);
     connect(m_FocusAction, &QAction::triggered, this, [this] { FocusInputLine(); });
-
-    LoadHistory();
 }
 
 KyOutputDockPane::~KyOutputDockPane()
@@ -405,7 +395,12 @@ void KyOutputDockPane::InputCommand()
     }
     const QString text = edit->text();
     edit->setText(QString());
-    AddToHistory(text);
+    // A line that answers a prompt may be a password: only commands (and
+    // "clear", which answers nothing) are remembered.
+    if (m_Prompts.isEmpty() || text == QLatin1String("clear"))
+        AddToHistory(text);
+    else
+        LeaveHistory();
 
     if (text == QLatin1String("clear")) {
         // A pending prompt stays pending.
@@ -679,10 +674,15 @@ bool KyOutputDockPane::LineKeyPress(QKeyEvent* event)
     }
 }
 
-void KyOutputDockPane::AddToHistory(const QString& line)
+void KyOutputDockPane::LeaveHistory()
 {
     m_HistoryIndex = m_History.size();
     m_Unfinished.clear();
+}
+
+void KyOutputDockPane::AddToHistory(const QString& line)
+{
+    LeaveHistory();
     if (line.size() > MaximumHistoryLineLength || (!m_History.isEmpty() && m_History.last() == line))
         return;
     m_History << line;
@@ -692,23 +692,49 @@ void KyOutputDockPane::AddToHistory(const QString& line)
     SaveHistory();
 }
 
+bool KyMainWindow::EnableSavedHistory(const QString& group)
+{
+    if (!m_OutputPane || group.isEmpty())
+        return false;
+    if (m_OutputPane->GetHistoryGroup() != group)
+        m_OutputPane->KeepHistory(group);
+    return true;
+}
+
+void KyOutputDockPane::KeepHistory(const QString& group)
+{
+    m_HistoryGroup = group;
+    LoadHistory();
+}
+
 void KyOutputDockPane::LoadHistory()
 {
-    if (!HasSettings())
+    if (m_HistoryGroup.isEmpty())
         return;
-    QSettings settings;
-    m_History = settings.value(QLatin1String(HistoryKey)).toStringList();
-    while (m_History.size() > MaximumHistory)
-        m_History.removeFirst();
+    const KySettingsStore store;
+    bool cut = false;
+    // The newest entries are the ones kept when the list is too long.
+    QStringList kept = store.ReadList(m_HistoryGroup + QLatin1Char('/') + QLatin1String(HistoryKey),
+                                      KySettingsStore::MaximumLines, MaximumHistoryLineLength, &cut);
+    if (kept.size() > MaximumHistory) {
+        kept = kept.mid(kept.size() - MaximumHistory);
+        cut = true;
+    }
+    // Lines typed before the history was asked for come after the kept ones.
+    m_History = kept + m_History;
+    if (m_History.size() > MaximumHistory)
+        m_History = m_History.mid(m_History.size() - MaximumHistory);
     m_HistoryIndex = m_History.size();
+    if (cut)
+        SaveHistory();
 }
 
 void KyOutputDockPane::SaveHistory() const
 {
-    if (!HasSettings())
+    if (m_HistoryGroup.isEmpty())
         return;
-    QSettings settings;
-    settings.setValue(QLatin1String(HistoryKey), m_History);
+    KySettingsStore store;
+    store.WriteList(m_HistoryGroup + QLatin1Char('/') + QLatin1String(HistoryKey), m_History);
 }
 
 void KyOutputDockPane::HistoryStep(int direction)

@@ -132,8 +132,15 @@ public:
     // How many lines the bound has removed since the list was last cleared.
     qint64 GetRemovedLines() const { return m_RemovedLines; }
 
-    // The lines entered before, oldest first.
+    // The commands entered before, oldest first; answers to prompts are
+    // never among them.
     const QStringList& GetHistory() const { return m_History; }
+    // Keeps the history across runs under the group of the library's kept
+    // values (KyMainWindow::EnableSavedHistory): loads what is kept there and
+    // saves it with every command. Without it the history lives in memory only.
+    void KeepHistory(const QString& group);
+    // The group the history is kept under; empty when it is not kept.
+    const QString& GetHistoryGroup() const { return m_HistoryGroup; }
     // The command ids Tab completes: the window's command file records and
     // the built-in ids, sorted.
     QStringList CommandIds() const;
@@ -205,6 +212,8 @@ private:
     // True while a prompt waits for its answer to be collected, whatever its loop id.
     bool IsPromptPending() const { return !m_Prompts.isEmpty(); }
     void AddToHistory(const QString& line);
+    // Ends a walk through the history without adding to it.
+    void LeaveHistory();
     void LoadHistory();
     void SaveHistory() const;
     void HistoryStep(int direction);
@@ -230,6 +239,7 @@ private:
     // The item that counts the removed lines (the first one), or null.
     QListWidgetItem* m_RemovedNote;
     QStringList m_History;
+    QString m_HistoryGroup;
     // Where Up and Down are in the history; m_History.size() when not walking it.
     int m_HistoryIndex;
     QString m_Unfinished;

@@ -6,6 +6,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "core/KySettingsStore.h"
 #include "support/Watchdog.h"
 #include "mainwindow/TestSupport.h"
 #include "panes/KyOutputDockPane.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
@@ -36,6 +38,7 @@ using TestSupport::Watchdog;
 using Tarvo::QtUi::KyEventLoopRegistry;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyOutputDockPane;
+using Tarvo::QtUi::KySettingsStore;
 using Tarvo::QtUi::KyWindow3d;
 using TestSupport::FixtureUiFile;
 using TestSupport::Items;
@@ -147,7 +150,9 @@ private slots:
 
     void historyWalk();
     void historyAcrossAPrompt();
-    void historyKeptInSettings();
+    void historyKeptAcrossRunsOnlyWhenAsked_data();
+    void historyKeptAcrossRunsOnlyWhenAsked();
+    void historyBoundWhenRead();
     void completion_data();
     void completion();
     void completionPopupChoice();
@@ -235,49 +240,92 @@ void TestConsoleUse::historyAcrossAPrompt()
     QTimer::singleShot(0, [&] { console.Enter(QStringLiteral("42")); });
     QCOMPARE(Probe::TriggerGetInput("Width?", 0), std::string("42"));
     QVERIFY(!watchdog.fired);
-    console.Key(Qt::Key_Up);
-    QCOMPARE(console.edit->text(), QStringLiteral("42"));
+    // The answer is shown, but Up recalls commands only.
+    QVERIFY(Items(console.list).contains(QStringLiteral("       42")));
+    QCOMPARE(console.pane->GetHistory(), QStringList{QStringLiteral("Open")});
     console.Key(Qt::Key_Up);
     QCOMPARE(console.edit->text(), QStringLiteral("Open"));
 }
 
-void TestConsoleUse::historyKeptInSettings()
+void TestConsoleUse::historyKeptAcrossRunsOnlyWhenAsked_data()
 {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("asked for") << true;
+    QTest::newRow("not asked for: memory only") << false;
+}
+
+void TestConsoleUse::historyKeptAcrossRunsOnlyWhenAsked()
+{
+    QFETCH(bool, keep);
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_consoleuse"));
-    QSettings().clear();
+    const QString group = QStringLiteral("Console");
     {
         Console first;
+        if (keep)
+            QVERIFY(first.window.EnableSavedHistory(group));
         first.Enter(QStringLiteral("x = 1"));
+        // A platform prompt's answer (a password) is shown and delivered, and
+        // is never history.
+        Watchdog watchdog;
+        QTimer::singleShot(0, [&] { first.Enter(QStringLiteral("s3cret")); });
+        QCOMPARE(Probe::TriggerGetInput("Password:", 0), std::string("s3cret"));
+        QVERIFY(!watchdog.fired);
         first.Enter(QStringLiteral("Open"));
+        QCOMPARE(first.pane->GetHistory(), (QStringList{"x = 1", "Open"}));
     }
-    {
-        Console second;
-        QCOMPARE(second.pane->GetHistory(), (QStringList{"x = 1", "Open"}));
+    // No file under the settings folder holds the answer; only the opt-in
+    // writes one at all.
+    int files = 0;
+    QDirIterator file(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (file.hasNext()) {
+        QFile content(file.next());
+        QVERIFY(content.open(QIODevice::ReadOnly));
+        QVERIFY2(!content.readAll().contains("s3cret"), qPrintable(content.fileName()));
+        ++files;
+    }
+    QCOMPARE(files > 0, keep);
+
+    Console second;
+    QVERIFY(second.pane->GetHistory().isEmpty());
+    if (keep)
+        second.window.EnableSavedHistory(group);
+    const QStringList expected = keep ? QStringList{"x = 1", "Open"} : QStringList();
+    QCOMPARE(second.pane->GetHistory(), expected);
+    if (keep) {
         second.Key(Qt::Key_Up);
         QCOMPARE(second.edit->text(), QStringLiteral("Open"));
-        // The bound: the oldest lines go.
-        for (int index = 0; index < KyOutputDockPane::MaximumHistory + 3; ++index) {
-            second.edit->setText(QStringLiteral("line %1").arg(index));
-            QTest::keyClick(second.edit, Qt::Key_Return);
-        }
-        QCOMPARE(second.pane->GetHistory().size(), KyOutputDockPane::MaximumHistory);
-        QCOMPARE(second.pane->GetHistory().first(), QStringLiteral("line 3"));
     }
-    Console third;
-    QCOMPARE(third.pane->GetHistory().size(), KyOutputDockPane::MaximumHistory);
-    QCOMPARE(third.pane->GetHistory().last(),
-             QStringLiteral("line %1").arg(KyOutputDockPane::MaximumHistory + 2));
-    QSettings().clear();
+}
 
-    // Without an organisation name nothing is kept.
-    QCoreApplication::setOrganizationName(QString());
-    {
-        Console unnamed;
-        unnamed.Enter(QStringLiteral("Undo"));
-    }
-    Console again;
-    QVERIFY(again.pane->GetHistory().isEmpty());
+void TestConsoleUse::historyBoundWhenRead()
+{
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_consoleuse"));
+    const QString key = QStringLiteral("Console/ConsoleHistory");
+    // Kept by hand or by another program: more lines than the bound, one of
+    // them 10 MB long.
+    QStringList kept;
+    for (int index = 0; index < KyOutputDockPane::MaximumHistory + 100; ++index)
+        kept << QStringLiteral("line %1").arg(index);
+    kept.insert(kept.size() - 1, QString(KyOutputDockPane::MaximumHistoryLineLength + 1, QLatin1Char('x')));
+    KySettingsStore().WriteList(key, kept);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConsoleHistory.*longer than 4096")));
+    Console console;
+    console.window.EnableSavedHistory(QStringLiteral("Console"));
+    const QStringList history = console.pane->GetHistory();
+    QCOMPARE(history.size(), KyOutputDockPane::MaximumHistory);
+    QCOMPARE(history.last(), kept.last());
+    QCOMPARE(history.first(), QStringLiteral("line 100"));
+    // What is kept now is what was loaded: the long line is not rewritten
+    // with every command.
+    QCOMPARE(KySettingsStore().ReadList(key, 100000, 100000), history);
 }
 
 void TestConsoleUse::completion_data()

@@ -7,9 +7,12 @@
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
+#include "core/KySettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +39,37 @@ inline void ClearSettings()
     QSettings settings;
     settings.clear();
     settings.sync();
+    Tarvo::QtUi::KySettingsStore().Remove(QString());
+}
+
+// The library's kept values, read and written as the library does.
+inline void SetKept(const QString& key, const QString& text)
+{
+    Tarvo::QtUi::KySettingsStore().WriteText(key, text);
+}
+
+inline void SetKeptList(const QString& key, const QStringList& entries)
+{
+    Tarvo::QtUi::KySettingsStore().WriteList(key, entries);
+}
+
+// The kept text, or "<none>".
+inline QString KeptText(const QString& key)
+{
+    const Tarvo::QtUi::KySettingsStore store;
+    return store.Contains(key) ? store.ReadText(key) : QStringLiteral("<none>");
+}
+
+inline QStringList KeptList(const QString& key)
+{
+    return Tarvo::QtUi::KySettingsStore().ReadList(key, 100000, 100000);
+}
+
+// The file the library keeps its values in, as bytes.
+inline QByteArray KeptFile()
+{
+    QFile file(Tarvo::QtUi::KySettingsStore().GetFileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A click on a button the user can see and use.
@@ -68,6 +102,12 @@ inline Tarvo::QtUi::KyAction* WindowAction(const QObject* window, const QString&
             found = action;
     }
     return found;
+}
+
+// The window's toolbar of that object name.
+inline QToolBar* ToolBar(const Tarvo::QtUi::KyMainWindow& window, const QString& name)
+{
+    return window.findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
 }
 
 // A toolbar's entries: command ids, "-" for separators.

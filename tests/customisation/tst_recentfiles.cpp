@@ -56,6 +56,7 @@ private slots:
     void mostRecentFirstOnce_data();
     void mostRecentFirstOnce();
     void bound();
+    void longKeptListIsCutFirst();
     void keptAcrossInstances();
     void missingFilesLeaveWhenTheMenuOpens();
     void menuEntries();
@@ -126,10 +127,29 @@ void TestRecentFiles::bound()
     // A smaller bound drops the oldest at once; a bound below one is one.
     recent.SetMaximum(3);
     QCOMPARE(recent.GetFiles(), QStringList({m_Files.filePath("f11"), m_Files.filePath("f10"), m_Files.filePath("f9")}));
-    QCOMPARE(QSettings().value(Group + QStringLiteral("/RecentFiles")).toStringList().size(), 3);
+    QCOMPARE(KeptList(Group + QStringLiteral("/RecentFiles")).size(), 3);
     recent.SetMaximum(0);
     QCOMPARE(recent.GetMaximum(), 1);
     QCOMPARE(recent.GetFiles(), QStringList({m_Files.filePath("f11")}));
+}
+
+void TestRecentFiles::longKeptListIsCutFirst()
+{
+    // 80,000 entries kept by hand, each file twice in a row: the list is cut
+    // to the maximum before repeats are removed, so each menu opening costs
+    // what ten entries cost (the repeats among the ten leave five).
+    QStringList kept;
+    for (int i = 0; i < 40000; ++i)
+        kept << m_Files.filePath(QStringLiteral("f%1").arg(i)) << m_Files.filePath(QStringLiteral("f%1").arg(i));
+    SetKeptList(Group + QStringLiteral("/RecentFiles"), kept);
+    KyRecentFiles recent(Group);
+    const QStringList files = recent.GetFiles();
+    QCOMPARE(files.size(), KyRecentFiles::DefaultMaximum / 2);
+    QCOMPARE(files.first(), m_Files.filePath(QStringLiteral("f0")));
+    QCOMPARE(files.last(), m_Files.filePath(QStringLiteral("f4")));
+    // The next change keeps the cut list only.
+    recent.AddRecentFile(m_Files.filePath(QStringLiteral("new")));
+    QCOMPARE(KeptList(Group + QStringLiteral("/RecentFiles")).size(), 6);
 }
 
 void TestRecentFiles::keptAcrossInstances()
@@ -228,7 +248,7 @@ void TestRecentFiles::clearMenu()
     Open(&menu);
     menu.actions().last()->trigger();
     QCOMPARE(recent.GetFiles(), QStringList());
-    QVERIFY(!QSettings().contains(Group + QStringLiteral("/RecentFiles")));
+    QCOMPARE(KeptText(Group + QStringLiteral("/RecentFiles")), QStringLiteral("<none>"));
     Open(&menu);
     QCOMPARE(MenuFiles(&menu), QStringList());
 }

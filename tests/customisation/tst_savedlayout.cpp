@@ -87,7 +87,7 @@ void TestSavedLayout::roundTripInTwoWindows()
         QTRY_COMPARE(first.window.size(), QSize(640, 480));
         QVERIFY(first.window.close());
     }
-    QVERIFY(QSettings().contains(Group + QStringLiteral("/state")));
+    QVERIFY(KeptText(Group + QStringLiteral("/state")) != QStringLiteral("<none>"));
 
     Window second(QStringLiteral("full.xml"));
     // Before the call the second window has the file's and the code's layout.
@@ -191,10 +191,9 @@ void TestSavedLayout::damagedOrForeignIsIgnored()
     QFETCH(QByteArray, state);
     QFETCH(QString, check);
     {
-        QSettings settings;
-        settings.beginGroup(Group);
-        settings.setValue(QStringLiteral("geometry"), geometry);
-        settings.setValue(QStringLiteral("state"), state);
+        Tarvo::QtUi::KySettingsStore store;
+        store.WriteBytes(Group + QStringLiteral("/geometry"), geometry);
+        store.WriteBytes(Group + QStringLiteral("/state"), state);
         if (check == QLatin1String("right")) {
             QCryptographicHash hash(QCryptographicHash::Sha1);
             hash.addData(geometry);
@@ -202,7 +201,7 @@ void TestSavedLayout::damagedOrForeignIsIgnored()
             check = QString::fromLatin1(hash.result().toHex());
         }
         if (!check.isEmpty())
-            settings.setValue(QStringLiteral("check"), check);
+            store.WriteText(Group + QStringLiteral("/check"), check);
     }
 
     ConsoleRecord console;

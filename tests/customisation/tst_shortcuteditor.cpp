@@ -83,9 +83,7 @@ QKeySequence CopyShortcut(KyWindow3d* view, const QString& id)
 
 QString Kept(const QString& id)
 {
-    QSettings settings;
-    const QString key = Group + QStringLiteral("/Shortcuts/") + id;
-    return settings.contains(key) ? settings.value(key).toString() : QStringLiteral("<none>");
+    return KeptText(Group + QStringLiteral("/Shortcuts/") + id);
 }
 
 } // namespace
@@ -107,7 +105,7 @@ private slots:
     void clearResetAndResetAll();
     void cancelChangesNothing();
     void appliedOnTheNextStart();
-    void removedCommandDropsItsKeptShortcut();
+    void absentCommandKeepsItsKeptShortcut();
     void keptShortcutTakesItFromTheFile();
     void viewCopiesFollow();
     void newViewTabsFollow();
@@ -293,10 +291,7 @@ void TestShortcutEditor::clearResetAndResetAll()
     Press(Ok(again));
     QCOMPARE(WindowAction(&window, "Open")->shortcut(), Keys("Ctrl+O"));
     QCOMPARE(WindowAction(&window, "Quit")->shortcut(), QKeySequence());
-    QVERIFY(QSettings().childKeys().isEmpty());
-    QSettings settings;
-    settings.beginGroup(Group + QStringLiteral("/Shortcuts"));
-    QCOMPARE(settings.childKeys(), QStringList());
+    QCOMPARE(Tarvo::QtUi::KySettingsStore().ChildKeys(Group + QStringLiteral("/Shortcuts")), QStringList());
 }
 
 void TestShortcutEditor::cancelChangesNothing()
@@ -334,20 +329,32 @@ void TestShortcutEditor::appliedOnTheNextStart()
     QCOMPARE(Row(editor, "Box")->text(3), Keys("Ctrl+B").toString(QKeySequence::NativeText));
 }
 
-void TestShortcutEditor::removedCommandDropsItsKeptShortcut()
+void TestShortcutEditor::absentCommandKeepsItsKeptShortcut()
 {
     {
-        QSettings settings;
-        settings.setValue(Group + QStringLiteral("/Shortcuts/Sphere"), QStringLiteral("Ctrl+P"));
-        settings.setValue(Group + QStringLiteral("/Shortcuts/Box"), QStringLiteral("Ctrl+Shift+B"));
+        SetKept(Group + QStringLiteral("/Shortcuts/Sphere"), QStringLiteral("Ctrl+P"));
+        SetKept(Group + QStringLiteral("/Shortcuts/Box"), QStringLiteral("Ctrl+Shift+B"));
     }
     // The later file has no Sphere.
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("fewer.xml")));
     QCOMPARE(KyShortcutEditor::ApplySavedShortcuts(&window, Group), 1);
     QCOMPARE(WindowAction(&window, "Box")->shortcut(), Keys("Ctrl+Shift+B"));
-    QCOMPARE(Kept("Sphere"), QStringLiteral("<none>"));
     QCOMPARE(Kept("Box"), QStringLiteral("Ctrl+Shift+B"));
+    // Absent this time is not removed by the user: Sphere's shortcut stays
+    // kept, through the editor's OK too, and comes back with a file that has it.
+    QCOMPARE(Kept("Sphere"), QStringLiteral("Ctrl+P"));
+    {
+        KyShortcutEditor editor(&window, Group);
+        Record(editor, QStringLiteral("Box"), Qt::Key_F8, Qt::NoModifier);
+        Press(Ok(editor));
+    }
+    QCOMPARE(Kept("Sphere"), QStringLiteral("Ctrl+P"));
+    QCOMPARE(Kept("Box"), QStringLiteral("F8"));
+    KyMainWindow later;
+    later.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    QCOMPARE(KyShortcutEditor::ApplySavedShortcuts(&later, Group), 2);
+    QCOMPARE(WindowAction(&later, "Sphere")->shortcut(), Keys("Ctrl+P"));
 }
 
 void TestShortcutEditor::keptShortcutTakesItFromTheFile()
@@ -356,20 +363,24 @@ void TestShortcutEditor::keptShortcutTakesItFromTheFile()
         // A later file gave Open's sequence to Save, which the user had
         // given to another command meanwhile; and two kept ones clash (a
         // file edited by hand).
-        QSettings settings;
-        settings.setValue(Group + QStringLiteral("/Shortcuts/Quit"), QStringLiteral("Ctrl+S"));
-        settings.setValue(Group + QStringLiteral("/Shortcuts/Box"), QStringLiteral("F9"));
-        settings.setValue(Group + QStringLiteral("/Shortcuts/Sphere"), QStringLiteral("F9"));
+        SetKept(Group + QStringLiteral("/Shortcuts/Quit"), QStringLiteral("Ctrl+S"));
+        SetKept(Group + QStringLiteral("/Shortcuts/Box"), QStringLiteral("F9"));
+        SetKept(Group + QStringLiteral("/Shortcuts/Sphere"), QStringLiteral("F9"));
     }
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyShortcutEditor::ApplySavedShortcuts(&window, Group);
     QCOMPARE(WindowAction(&window, "Quit")->shortcut(), Keys("Ctrl+S"));
     QCOMPARE(WindowAction(&window, "Save")->shortcut(), QKeySequence());
-    // The first in the file's order keeps it; the other is forgotten.
+    // The first in the file's order gets it; the other is not applied (and
+    // is forgotten once the editor's OK finds it at the file's shortcut).
     QCOMPARE(WindowAction(&window, "Box")->shortcut(), Keys("F9"));
     QCOMPARE(WindowAction(&window, "Sphere")->shortcut(), QKeySequence());
+    QCOMPARE(Kept("Sphere"), QStringLiteral("F9"));
+    KyShortcutEditor editor(&window, Group);
+    Press(Ok(editor));
     QCOMPARE(Kept("Sphere"), QStringLiteral("<none>"));
+    QCOMPARE(Kept("Box"), QStringLiteral("F9"));
 }
 
 void TestShortcutEditor::viewCopiesFollow()
@@ -403,9 +414,8 @@ void TestShortcutEditor::viewCopiesFollow()
 void TestShortcutEditor::newViewTabsFollow()
 {
     {
-        QSettings settings;
-        settings.setValue(Group + QStringLiteral("/Shortcuts/FrontView"), QStringLiteral("Alt+F"));
-        settings.setValue(Group + QStringLiteral("/Shortcuts/TopView"), QStringLiteral("Alt+T"));
+        SetKept(Group + QStringLiteral("/Shortcuts/FrontView"), QStringLiteral("Alt+F"));
+        SetKept(Group + QStringLiteral("/Shortcuts/TopView"), QStringLiteral("Alt+T"));
     }
     KyMainWindowMDI window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));

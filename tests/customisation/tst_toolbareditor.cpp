@@ -5,6 +5,7 @@
 
 #include "customisation/CustomisationSupport.h"
 #include "support/ActiveWindow.h"
+#include "customisation/KyCommandCatalog.h"
 #include "ui_ToolBarEditor.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -22,6 +24,7 @@ using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyToolBarEditor;
 using Tarvo::QtUi::KyWindow3d;
 using namespace CustomisationSupport;
+using Tarvo::QtUi::KyCommandCatalog;
 
 namespace {
 
@@ -38,12 +41,13 @@ void SelectRow(QListWidget* list, const QString& id)
     QFAIL(qPrintable(QStringLiteral("no row ") + id));
 }
 
-QToolBar* ToolBar(const KyMainWindow& window, const QString& name)
+// Main: New, Open, separator, Save. Tools: Box, Sphere.
+QString CurrentToolBarName(const KyToolBarEditor& editor)
 {
-    return window.findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+    const QListWidgetItem* item = editor.GetForm()->toolBarList->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
-// Main: New, Open, separator, Save. Tools: Box, Sphere.
 void Edit(const KyToolBarEditor& editor)
 {
     const Ui::ToolBarEditor* form = editor.GetForm();
@@ -85,6 +89,8 @@ private slots:
     void olderCommandFile();
     void resetToTheCommandFile();
     void removedCommandKeepsItsShortcut();
+    void keptEntriesAreBounded_data();
+    void keptEntriesAreBounded();
 
 private:
     QTemporaryDir m_Settings;
@@ -147,8 +153,7 @@ void TestToolBarEditor::cancelChangesNothing()
     }
     QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
     QVERIFY(!ToolBar(window, "Tools")->isHidden());
-    QSettings settings;
-    QVERIFY(settings.allKeys().isEmpty());
+    QCOMPARE(Tarvo::QtUi::KySettingsStore().ChildGroups(Group), QStringList());
 }
 
 void TestToolBarEditor::survivesARestart()
@@ -178,21 +183,45 @@ void TestToolBarEditor::survivesARestart()
 
 void TestToolBarEditor::olderCommandFile()
 {
+    const QStringList kept({"Sphere", "Save", "-", "Gone", "New"});
+    SetKeptList(Group + QStringLiteral("/ToolBars/Main/entries"), kept);
+    SetKept(Group + QStringLiteral("/ToolBars/Tools/visible"), QStringLiteral("false"));
     {
-        QSettings settings;
-        settings.setValue(Group + QStringLiteral("/ToolBars/Main/entries"),
-                          QStringList({"Sphere", "Save", "-", "Gone", "New"}));
-        settings.setValue(Group + QStringLiteral("/ToolBars/Tools/visible"), false);
+        // The file lost Tools and Sphere: what exists is applied, the rest
+        // stays kept, also through an editor's OK that changes another toolbar.
+        KyMainWindow window;
+        window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("fewer.xml")));
+        QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 1);
+        QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"Save", "-", "New"}));
+        QCOMPARE(Entries(ToolBar(window, "Extra")), QStringList({"Quit"}));
+        KyToolBarEditor editor(&window, Group);
+        editor.GetForm()->toolBarList->setCurrentRow(1);
+        QCOMPARE(CurrentToolBarName(editor), QStringLiteral("Extra"));
+        Press(editor.GetForm()->separatorButton);
+        Press(Ok(editor));
+        QCOMPARE(KeptText(Group + QStringLiteral("/ToolBars/Tools/visible")), QStringLiteral("false"));
+        QCOMPARE(KeptList(Group + QStringLiteral("/ToolBars/Main/entries")), kept);
     }
-    // The file lost Tools and Sphere.
+    {
+        // An edit of the toolbar keeps the absent commands where they stood
+        // relative to the entries the user left.
+        KyMainWindow window;
+        window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("fewer.xml")));
+        KyToolBarEditor::ApplySavedToolBars(&window, Group);
+        KyToolBarEditor editor(&window, Group);
+        QCOMPARE(CurrentToolBarName(editor), QStringLiteral("Main"));
+        editor.GetForm()->entryList->setCurrentRow(0);
+        Press(editor.GetForm()->removeButton);
+        Press(Ok(editor));
+        QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"-", "New"}));
+        QCOMPARE(KeptList(Group + QStringLiteral("/ToolBars/Main/entries")),
+                 QStringList({"Sphere", "Gone", "-", "New"}));
+    }
     KyMainWindow window;
-    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("fewer.xml")));
-    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 1);
-    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"Save", "-", "New"}));
-    QCOMPARE(Entries(ToolBar(window, "Extra")), QStringList({"Quit"}));
-    QSettings settings;
-    QVERIFY(!settings.contains(Group + QStringLiteral("/ToolBars/Tools/visible")));
-    QVERIFY(settings.contains(Group + QStringLiteral("/ToolBars/Main/entries")));
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 2);
+    QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"Sphere", "-", "New"}));
+    QVERIFY(ToolBar(window, "Tools")->isHidden());
 }
 
 void TestToolBarEditor::resetToTheCommandFile()
@@ -211,9 +240,8 @@ void TestToolBarEditor::resetToTheCommandFile()
     QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
     QVERIFY(!ToolBar(window, "Tools")->isHidden());
     // Nothing is kept over the file any more.
-    QSettings settings;
-    settings.beginGroup(Group);
-    QCOMPARE(settings.allKeys(), QStringList());
+    QCOMPARE(Tarvo::QtUi::KySettingsStore().ChildGroups(Group), QStringList());
+    QCOMPARE(Tarvo::QtUi::KySettingsStore().ChildKeys(Group), QStringList());
 }
 
 namespace {
@@ -248,4 +276,41 @@ void TestToolBarEditor::removedCommandKeepsItsShortcut()
 }
 
 QTEST_MAIN(TestToolBarEditor)
+namespace {
+QStringList Copies(int count, const QString& entry)
+{
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list << entry;
+    return list;
+}
+} // namespace
+
+void TestToolBarEditor::keptEntriesAreBounded_data()
+{
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("applied");
+    QTest::newRow("100,000 separators") << Copies(100000, QStringLiteral("-"))
+                                        << Copies(KyCommandCatalog::MaximumToolBarEntries, QStringLiteral("-"));
+    QTest::newRow("100,000 copies of one command") << Copies(100000, QStringLiteral("New"))
+                                                   << QStringList({"New"});
+    QStringList repeated({"Save", "-", "New", "Save", "Box", "New", "-"});
+    QTest::newRow("commands repeated among others") << repeated << QStringList({"Save", "-", "New", "Box", "-"});
+}
+
+void TestToolBarEditor::keptEntriesAreBounded()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, applied);
+    SetKeptList(Group + QStringLiteral("/ToolBars/Main/entries"), kept);
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("toolbar \"Main\" repeat commands or go past 400")));
+    QCOMPARE(KyToolBarEditor::ApplySavedToolBars(&window, Group), 1);
+    QCOMPARE(Entries(ToolBar(window, "Main")), applied);
+    // A command stands once, also when taken from another toolbar.
+    QCOMPARE(ToolBar(window, "Main")->actions().size(), applied.size());
+}
+
 #include "tst_toolbareditor.moc"
