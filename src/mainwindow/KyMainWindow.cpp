@@ -3,6 +3,7 @@
 #include <KyWindow3d.h>
 
 #include "core/KyPlatformText.h"
+#include "mainwindow/KyPositionLabel.h"
 #include "panes/KyOutputDockPane.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
@@ -118,7 +119,7 @@ QWidget* KyMainWindow::CreateCentralWidget()
 
 void KyMainWindow::CreateStatusBar()
 {
-    m_PositionLabel = new QLabel(QStringLiteral("X:0, Y:0, Z:0"), statusBar());
+    m_PositionLabel = new KyPositionLabel(statusBar());
     statusBar()->addPermanentWidget(m_PositionLabel, 0);
 }
 
@@ -145,13 +146,48 @@ void KyMainWindow::OnDebugWarning(const std::string& text)
         m_OutputPane->OnDebugWarning(FromPlatform(text));
 }
 
+void KyMainWindow::AppendConsoleLine(ConsoleLine kind, const QString& text)
+{
+    if (!m_OutputPane)
+        return;
+    KyOutputDockPane::LineKind line = KyOutputDockPane::InformationLine;
+    switch (kind) {
+    case ConsoleLine::Information:
+        line = KyOutputDockPane::InformationLine;
+        break;
+    case ConsoleLine::Warning:
+        line = KyOutputDockPane::WarningLine;
+        break;
+    case ConsoleLine::Error:
+        line = KyOutputDockPane::ErrorLine;
+        break;
+    case ConsoleLine::Result:
+        line = KyOutputDockPane::ResultLine;
+        break;
+    }
+    m_OutputPane->AppendMessage(line, text);
+}
+
 void KyMainWindow::OnMousePositionChanged(const API::Vector3& position)
 {
     // A report that comes before the status bar exists has nowhere to go.
     if (!m_PositionLabel)
         return;
-    m_PositionLabel->setText(QString::asprintf("%g, %g, %g", static_cast<double>(position.x),
-                                               static_cast<double>(position.y), static_cast<double>(position.z)));
+    if (auto* label = dynamic_cast<KyPositionLabel*>(m_PositionLabel)) {
+        label->ShowPosition(position);
+        return;
+    }
+    // A label of a derived window's own status bar.
+    m_PositionLabel->setText(QStringLiteral("X:%1, Y:%2, Z:%3")
+                                 .arg(static_cast<double>(position.x))
+                                 .arg(static_cast<double>(position.y))
+                                 .arg(static_cast<double>(position.z)));
+}
+
+void KyMainWindow::SetModelSize(double size)
+{
+    if (auto* label = dynamic_cast<KyPositionLabel*>(m_PositionLabel))
+        label->SetModelSize(size);
 }
 
 } // namespace QtUi

@@ -59,6 +59,19 @@ QList<KyAction*> SameCopiesInOtherViews(const QWidget* window, const KyWindow3d*
     return result;
 }
 
+// A toolbar button takes no focus in Qt; this one joins the Tab chain (after
+// its view), so that Tab, then Space, runs it, and it is named for screen
+// readers after its command, or its id when the command file gives no text.
+void ReachableByKeyboard(QWidget* button, const KyAction* action)
+{
+    if (!button)
+        return;
+    button->setFocusPolicy(Qt::TabFocus);
+    QString name = action->text();
+    name.remove(QLatin1Char('&'));
+    button->setAccessibleName(name.isEmpty() ? action->GetCommandId() : name);
+}
+
 } // namespace
 
 void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
@@ -68,9 +81,13 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
     QToolBar* toolBar = new QToolBar(view);
     layout->addWidget(toolBar, 0, Qt::Alignment());
     layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    toolBar->setIconSize(QSize(20, 20));
+    // The icons of the window's own toolbars (their @2x images included), now
+    // and when the window's icon size changes.
+    toolBar->setIconSize(iconSize());
+    connect(this, SIGNAL(iconSizeChanged(const QSize&)), toolBar, SLOT(setIconSize(const QSize&)));
     toolBar->setOrientation(Qt::Vertical);
     toolBar->setWindowOpacity(0.5);
+    toolBar->setAccessibleName(tr("View toolbar"));
 
     for (const QString& id : ViewCommandIds()) {
         const API::UiCommand record = m_CommandBuilder.FindUiCommand(id);
@@ -80,6 +97,7 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
         connect(action, SIGNAL(execute(const QString&, const QString&)), view,
                 SLOT(ExecuteCommand(const QString&, const QString&)));
         toolBar->addAction(action);
+        ReachableByKeyboard(toolBar->widgetForAction(action), action);
 
         // Every view repeats these commands, and the file's menus may hold them
         // too. Where a menu or toolbar entry of the window carries the same

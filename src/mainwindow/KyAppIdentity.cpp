@@ -1,0 +1,47 @@
+#include "mainwindow/KyAppIdentity.h"
+
+#include <KyMainWindow.h>
+
+#include <QCoreApplication>
+
+namespace Tarvo {
+namespace QtUi {
+
+namespace {
+
+const char* const ObjectName = "applicationIdentity";
+
+} // namespace
+
+KyAppIdentity::KyAppIdentity(QObject* parent) : QObject(parent)
+{
+    setObjectName(QString::fromLatin1(ObjectName));
+}
+
+const KyAppIdentity* KyAppIdentity::Of(const KyMainWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QObject* child : window->children()) {
+        if (auto* identity = dynamic_cast<KyAppIdentity*>(child))
+            return identity;
+    }
+    return nullptr;
+}
+
+KyAppIdentity* KyAppIdentity::Ensure(KyMainWindow* window)
+{
+    if (const KyAppIdentity* identity = Of(window))
+        return const_cast<KyAppIdentity*>(identity);
+    return new KyAppIdentity(window);
+}
+
+QString KyAppIdentity::NameAndVersion()
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
+}
+
+} // namespace QtUi
+} // namespace Tarvo
