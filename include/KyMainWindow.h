@@ -64,9 +64,10 @@ public:
     KySavedLayout* EnableSavedLayout(const QString& group);
 
     /// Opt-in: the About box and the start page name the application instead
-    /// of the platform's maker. Both show its name and version as
-    /// QCoreApplication gives them (applicationName(), applicationVersion(),
-    /// read each time they are shown) and the banner, scaled to fit with its
+    /// of the platform's maker. Both show its name and version as the
+    /// application object gives them (QGuiApplication::applicationDisplayName(),
+    /// which is applicationName() unless set, and applicationVersion(); read
+    /// each time they are shown) and the banner, scaled to fit with its
     /// proportions kept: across the About box's header (437 x 85 pixels) and
     /// above the start page's Open button (at most 600 x 200). The About box
     /// also shows the notice (e.g. a copyright line) and the organisation

@@ -126,6 +126,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-demo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    // The name and version the About box and the start page show (DemoWindow).
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("main", "Velmora Demo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_DEMO_VERSION));
 
     QTranslator libraryTranslator;
     QTranslator qtTranslator;
@@ -188,7 +191,12 @@ int main(int argc, char* argv[])
 
     window.ShowMessage(QCoreApplication::translate(
         "main", "Type Box, Cylinder or Sphere to add a shape to the current view, or an expression such as x = 6 * 7"));
+    bool firstFile = true;
     for (const Argument& file : FileArguments(argc, argv, parser.positionalArguments())) {
+        // The first file into the current view tab, each further one into a tab of its own.
+        if (!firstFile)
+            window.OpenNextFileInNewTab();
+        firstFile = false;
         const QString shown = QDir::cleanPath(QDir::current().absoluteFilePath(file.name));
         if (file.representable) {
             window.OpenStlFile(shown);

@@ -3,6 +3,7 @@
 #include <KyMainWindow.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace Tarvo {
 namespace QtUi {
@@ -38,7 +39,11 @@ KyAppIdentity* KyAppIdentity::Ensure(KyMainWindow* window)
 
 QString KyAppIdentity::NameAndVersion()
 {
-    const QString name = QCoreApplication::applicationName();
+    // The name for people where the application gave one (QGuiApplication
+    // falls back to applicationName()).
+    const QString name = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                             ? QGuiApplication::applicationDisplayName()
+                             : QCoreApplication::applicationName();
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
 }

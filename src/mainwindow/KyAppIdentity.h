@@ -26,7 +26,8 @@ public:
     QString Notice() const { return m_Notice; }
     void SetNotice(const QString& notice) { m_Notice = notice; }
 
-    // "Name version" from QCoreApplication (the name alone without a version).
+    // "Name version": QGuiApplication's display name (QCoreApplication's name
+    // when it has none) and QCoreApplication's version, if any.
     static QString NameAndVersion();
 
 private:

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QDir>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,23 @@
 
 namespace Tarvo {
 namespace QtUi {
+
+namespace {
+
+// The Window menu's Output entry shows the key that brings the console up
+// (the console's focus action's). The key stays that action's: the entry's
+// own copy acts only inside the menu, so the two never compete. A toggle
+// that has a shortcut of its own keeps it.
+void ShowConsoleKeyInMenu(KyOutputDockPane* pane)
+{
+    QAction* toggle = pane->toggleViewAction();
+    if (!toggle->shortcut().isEmpty() || !pane->GetFocusAction())
+        return;
+    toggle->setShortcut(pane->GetFocusAction()->shortcut());
+    toggle->setShortcutContext(Qt::WidgetShortcut);
+}
+
+} // namespace
 
 KyMainWindow* KyMainWindow::s_MainWindow = nullptr;
 
@@ -129,6 +147,7 @@ void KyMainWindow::CreateDockWindows()
     addDockWidget(Qt::BottomDockWidgetArea, m_OutputPane);
     if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window")))
         windowMenu->addAction(m_OutputPane->toggleViewAction());
+    ShowConsoleKeyInMenu(m_OutputPane);
 }
 
 KyWindow3d* KyMainWindow::GetActiveView()

@@ -580,9 +580,11 @@ void TestDemo::startPageFitsASmallWindow()
              qPrintable(QStringLiteral("a banner of %1x%2 in a label of %3x%4")
                             .arg(shown.width()).arg(shown.height()).arg(banner->width()).arg(banner->height())));
     QVERIFY(page->rect().contains(open->geometry()));
-    // The banner keeps its proportions: the part the form shows is 551 x 200.
-    const double ratio = double(shown.width()) / std::min(shown.height(), 200);
-    QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
+    // The banner keeps its proportions: the demo shows its own, whole.
+    const QSize source = QPixmap(QStringLiteral(":/demo/banner.svg")).size();
+    QVERIFY(!source.isEmpty());
+    const double ratio = double(shown.width()) / shown.height();
+    QVERIFY2(std::abs(ratio - double(source.width()) / source.height()) < 0.05, qPrintable(QString::number(ratio)));
 }
 
 void TestDemo::customisationMenusAndRecentFiles()

@@ -7,6 +7,9 @@
 #include <KyMainWindowMDI.h>
 #include <KyTestManagerPane.h>
 
+#include "panes/KyOutputDockPane.h"
+#include "ui_OutputDockWidget.h"
+
 #include <VelmoraAPI/TestCaseManager.h>
 #include <VelmoraAPI/View3d.h>
 
@@ -22,6 +25,8 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -124,6 +129,12 @@ private slots:
     void scrollBarArrows();
     void expandArrows_data();
     void expandArrows();
+    void consoleLineColours_data();
+    void consoleLineColours();
+    void selectedRows_data();
+    void selectedRows();
+    void focusFrames_data();
+    void focusFrames();
 
 private:
     void addThemes();
@@ -150,6 +161,7 @@ void TestThemes::addThemes()
     QTest::newRow("dark") << QStringLiteral("darkgray");
     QTest::newRow("light") << QStringLiteral("lightgray");
 }
+
 
 void TestThemes::tabTitles_data()
 {
@@ -370,6 +382,155 @@ void TestThemes::expandArrows()
         const QColor ink(reading.ink);
         QVERIFY2(ink.hsvSaturation() < 60, qPrintable(QStringLiteral("the arrow is coloured: ") + Describe(reading.ink)));
     }
+}
+
+namespace {
+
+// A window with the console and the test manager, shown under the theme
+// ("" for none).
+struct ThemedWindow
+{
+    KyMainWindowMDI window;
+    KyTestManagerPane* tests = nullptr;
+    Tarvo::QtUi::KyOutputDockPane* console = nullptr;
+
+    explicit ThemedWindow(const QString& theme)
+    {
+        qApp->setStyleSheet(theme.isEmpty() ? QString() : Sheet(theme));
+        window.InitializeWindow(QStringLiteral("Themed"), MdiCommandFile());
+        tests = new KyTestManagerPane(&window);
+        window.addDockWidget(Qt::LeftDockWidgetArea, tests);
+        console = window.GetOutputPane();
+        window.resize(1000, 700);
+        window.show();
+    }
+    QListWidget* List() const { return console->GetForm()->listWidget; }
+    QTreeView* Tree() const { return tests->findChild<QTreeView*>(QStringLiteral("treeView")); }
+};
+
+void AddThreeThemes(const QStringList& cases, const char* column)
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>(column);
+    for (const QString& theme : {QStringLiteral("darkgray"), QStringLiteral("lightgray"), QString()}) {
+        for (const QString& each : cases)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme.isEmpty() ? QStringLiteral("no theme") : theme, each)))
+                << theme << each;
+    }
+}
+
+} // namespace
+
+void TestThemes::consoleLineColours_data()
+{
+    AddThreeThemes({"information", "warning", "error", "result"}, "kind");
+}
+
+// The application's lines read on the console's background: the glyphs'
+// colour is held to 4.5:1 against it.
+void TestThemes::consoleLineColours()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, kind);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    const QHash<QString, KyMainWindow::ConsoleLine> kinds{{"information", KyMainWindow::ConsoleLine::Information},
+                                                          {"warning", KyMainWindow::ConsoleLine::Warning},
+                                                          {"error", KyMainWindow::ConsoleLine::Error},
+                                                          {"result", KyMainWindow::ConsoleLine::Result}};
+    QListWidget* list = themed.List();
+    // Large glyphs, so that their strokes have pixels of the full colour.
+    QFont font = list->font();
+    font.setPixelSize(28);
+    font.setBold(true);
+    list->setFont(font);
+    themed.window.AppendConsoleLine(kinds.value(kind), QStringLiteral("MMMMHHHH"));
+    QTest::qWait(50);
+    const QImage shot = Grab(list->viewport());
+    const Reading reading = Read(shot, list->visualItemRect(list->item(list->count() - 1)), 6);
+    QVERIFY2(reading.contrast >= 4.5, qPrintable(reading.Text()));
+}
+
+void TestThemes::selectedRows_data()
+{
+    AddThreeThemes({"console", "test tree"}, "view");
+}
+
+// A selected row stands out from the unselected ones by 3:1, with the focus
+// in the view and elsewhere.
+void TestThemes::selectedRows()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, view);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    QAbstractItemView* items = nullptr;
+    if (view == QLatin1String("console")) {
+        for (int line = 0; line < 3; ++line)
+            themed.window.AppendConsoleLine(KyMainWindow::ConsoleLine::Information, QStringLiteral("line %1").arg(line));
+        items = themed.List();
+    } else {
+        items = themed.Tree();
+        themed.Tree()->expandAll();
+    }
+    const QModelIndex selected = items->model()->index(1, 0);
+    const QModelIndex other = items->model()->index(0, 0);
+    items->setCurrentIndex(selected);
+    for (bool focused : {true, false}) {
+        themed.window.activateWindow();
+        if (focused)
+            items->setFocus();
+        else
+            themed.console->GetForm()->lineEdit->setFocus();
+        QTest::qWait(50);
+        const QImage shot = Grab(items->viewport());
+        const QRgb on = Read(shot, items->visualRect(selected)).face;
+        const QRgb off = Read(shot, items->visualRect(other)).face;
+        QVERIFY2(Contrast(on, off) >= 3.0, qPrintable(QStringLiteral("%1 focused %2: %3 against %4")
+                                                           .arg(view).arg(focused).arg(Describe(on), Describe(off))));
+    }
+}
+
+void TestThemes::focusFrames_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("widget");
+    for (const char* theme : {"darkgray", "lightgray"})
+        for (const char* widget : {"console list", "input line", "run button", "test tree"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme, widget))) << theme << widget;
+}
+
+// Under both themes the focused widget has a frame that stands out 3:1 from
+// its own face and from what is around it. (Without a theme Qt's style
+// draws the focus as it always does.)
+void TestThemes::focusFrames()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, widget);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    QWidget* target = widget == QLatin1String("console list") ? static_cast<QWidget*>(themed.List())
+                      : widget == QLatin1String("input line") ? static_cast<QWidget*>(themed.console->GetForm()->lineEdit)
+                      : widget == QLatin1String("run button") ? static_cast<QWidget*>(themed.console->GetForm()->execCommand)
+                                                                : static_cast<QWidget*>(themed.Tree());
+    QVERIFY(target);
+    themed.window.activateWindow();
+    target->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), target);
+    // The ring of pixels just inside the widget's edge, against its face
+    // and against the parent's face just outside.
+    QWidget* parent = target->parentWidget();
+    const QImage shot = Grab(parent);
+    const QRect rect = target->geometry();
+    const QRgb face = Read(shot, rect.adjusted(6, 6, -6, -6)).face;
+    const QRgb outside = Read(shot, QRect(rect.left() - 3, rect.top(), 2, rect.height())
+                                        .united(QRect(rect.left(), rect.bottom() + 2, rect.width(), 1)))
+                             .face;
+    const QRect edge(rect.left(), rect.top() + rect.height() / 3, 2, rect.height() / 3);
+    const Reading ring = Read(shot, edge, 2);
+    QVERIFY2(Contrast(ring.ink, face) >= 3.0 && Contrast(ring.ink, outside) >= 3.0,
+             qPrintable(QStringLiteral("frame %1, face %2, outside %3").arg(Describe(ring.ink), Describe(face), Describe(outside))));
 }
 
 QTEST_MAIN(TestThemes)
