@@ -41,9 +41,11 @@ QString KyAppIdentity::NameAndVersion()
 {
     // The name for people where the application gave one (QGuiApplication
     // falls back to applicationName()).
-    const QString name = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                             ? QGuiApplication::applicationDisplayName()
-                             : QCoreApplication::applicationName();
+    QString name = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                       ? QGuiApplication::applicationDisplayName()
+                       : QString();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
 }
