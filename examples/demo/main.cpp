@@ -114,6 +114,32 @@ void PlaceOnScreen(QWidget& window)
     window.move(origin);
 }
 
+// A window manager puts its frame around the window some time after show(),
+// so the placement after show() may not know the frame yet; at a large scale
+// the window then fills the working area and the frame pushes its status bar
+// off the screen. Once the frame is there and the window with it does not
+// fit the working area, it is placed again; then this is done.
+class PlaceWhenFramed : public QObject
+{
+public:
+    explicit PlaceWhenFramed(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->frameGeometry() == window->geometry())
+            return false;
+        window->removeEventFilter(this);
+        QScreen* screen = window->screen();
+        if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+            QTimer::singleShot(0, window, [window] { PlaceOnScreen(*window); });
+        deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -182,8 +208,9 @@ int main(int argc, char* argv[])
     window.ApplyTheme(parser.value(theme) == QLatin1String("light") ? QStringLiteral(":/qss/lightgray.qss")
                                                                      : QStringLiteral(":/qss/darkgray.qss"));
     PlaceOnScreen(window);
+    new PlaceWhenFramed(&window);
     window.show();
-    // Now that the frame is known, the whole window fits the working area.
+    // Where the frame is known now, the whole window fits the working area.
     PlaceOnScreen(window);
     // The user's layout, shortcuts and toolbars, over the placement above; a
     // screenshot shows the window as the command file makes it.

@@ -98,7 +98,7 @@ void TestStartPageAbout::startPageForm()
     QCOMPARE(label->objectName(), QStringLiteral("label"));
     QCOMPARE(label->maximumSize(), QSize(600, 200));
     QVERIFY(label->text().isEmpty());
-    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(551, 223));
+    QCOMPARE(label->property("pixmap").value<QPixmap>().size(), QSize(551, 223));
 
     QLayout* buttons = ChildLayout(column, 1);
     QVERIFY(qobject_cast<QHBoxLayout*>(buttons));
@@ -191,7 +191,7 @@ void TestStartPageAbout::startPageTextsAreTranslated()
     // The banner label has no text to translate: its pixmap stays.
     auto* label = page.findChild<QLabel*>(QStringLiteral("label"));
     QVERIFY(label && label->text().isEmpty());
-    QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(!label->property("pixmap").value<QPixmap>().isNull());
 }
 
 void TestStartPageAbout::aboutForm()
@@ -428,7 +428,7 @@ void TestStartPageAbout::aboutShowsTheApplication()
     }
     QVERIFY(image);
     // Scaled to fit the header with its proportions: the wide one is half as high.
-    const QSize fitted = image->pixmap(Qt::ReturnByValue).size();
+    const QSize fitted = image->property("pixmap").value<QPixmap>().size();
     QCOMPARE(fitted, banner.scaled(437, 85, Qt::KeepAspectRatio));
     QCOMPARE(QColor(shown.pixel(218, 42)), QColor(Qt::red));
 }
@@ -468,7 +468,7 @@ void TestStartPageAbout::startPageShowsTheApplication()
         QCOMPARE(title->text(), QStringLiteral("Bracket Studio 2.4"));
         auto* label = page->findChild<QLabel*>(QStringLiteral("label"));
         // At most the size asked for (the page may leave less room), with the banner's proportions.
-        const QSize size = label->pixmap(Qt::ReturnByValue).size();
+        const QSize size = label->property("pixmap").value<QPixmap>().size();
         QVERIFY2(size.width() <= shown.width() && size.height() <= shown.height() && size.width() > shown.width() / 2,
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         QVERIFY(qAbs(double(size.width()) / size.height() - double(shown.width()) / shown.height()) < 0.05);
