@@ -5,7 +5,9 @@
 #include "support/MdiTestSupport.h"
 
 #include <KyMainWindowMDI.h>
+#include <KyShortcutEditor.h>
 #include <KyTestManagerPane.h>
+#include <KyToolBarEditor.h>
 
 #include "panes/KyOutputDockPane.h"
 #include "ui_OutputDockWidget.h"
@@ -453,7 +455,7 @@ void TestThemes::consoleLineColours()
 
 void TestThemes::selectedRows_data()
 {
-    AddThreeThemes({"console", "test tree"}, "view");
+    AddThreeThemes({"console", "test tree", "shortcut editor", "toolbar editor"}, "view");
 }
 
 // A selected row stands out from the unselected ones by 3:1, with the focus
@@ -465,7 +467,19 @@ void TestThemes::selectedRows()
     ThemedWindow themed(theme);
     QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
     QAbstractItemView* items = nullptr;
-    if (view == QLatin1String("console")) {
+    QScopedPointer<QWidget> editor;
+    if (view == QLatin1String("shortcut editor") || view == QLatin1String("toolbar editor")) {
+        if (view == QLatin1String("shortcut editor"))
+            editor.reset(new Tarvo::QtUi::KyShortcutEditor(&themed.window, QStringLiteral("Themes")));
+        else
+            editor.reset(new Tarvo::QtUi::KyToolBarEditor(&themed.window, QStringLiteral("Themes")));
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+        items = editor->findChild<QAbstractItemView*>(view == QLatin1String("shortcut editor") ? QStringLiteral("commandTree")
+                                                                                               : QStringLiteral("commandList"));
+        QVERIFY(items);
+        QVERIFY(items->model()->rowCount() >= 2);
+    } else if (view == QLatin1String("console")) {
         for (int line = 0; line < 3; ++line)
             themed.window.AppendConsoleLine(KyMainWindow::ConsoleLine::Information, QStringLiteral("line %1").arg(line));
         items = themed.List();
@@ -477,9 +491,11 @@ void TestThemes::selectedRows()
     const QModelIndex other = items->model()->index(0, 0);
     items->setCurrentIndex(selected);
     for (bool focused : {true, false}) {
-        themed.window.activateWindow();
+        items->window()->activateWindow();
         if (focused)
             items->setFocus();
+        else if (editor)
+            editor->findChild<QLineEdit*>()->setFocus();
         else
             themed.console->GetForm()->lineEdit->setFocus();
         QTest::qWait(50);
