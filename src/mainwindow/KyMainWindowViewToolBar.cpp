@@ -8,7 +8,9 @@
 
 #include "core/KyQtCompat.h"
 
+#include <QEvent>
 #include <QKeySequence>
+#include <QStyle>
 #include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,6 +74,34 @@ void ReachableByKeyboard(QWidget* button, const KyAction* action)
     button->setAccessibleName(name.isEmpty() ? action->GetCommandId() : name);
 }
 
+// Qt never paints a view (the platform draws into it), so a style sheet
+// cannot frame a view that has the focus. Its toolbar shows it instead: the
+// toolbar's property "viewFocused" follows the view's focus, and the themes
+// frame a toolbar whose view has it.
+class KyViewFocusCue : public QObject
+{
+public:
+    KyViewFocusCue(QWidget* view, QToolBar* toolBar) : QObject(toolBar), m_ToolBar(toolBar)
+    {
+        view->installEventFilter(this);
+        toolBar->setProperty("viewFocused", false);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            m_ToolBar->setProperty("viewFocused", event->type() == QEvent::FocusIn);
+            // A property selector is matched when the widget is polished.
+            m_ToolBar->style()->unpolish(m_ToolBar);
+            m_ToolBar->style()->polish(m_ToolBar);
+            m_ToolBar->update();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolBar* m_ToolBar;
+};
+
 } // namespace
 
 void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
@@ -88,6 +118,7 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
     toolBar->setOrientation(Qt::Vertical);
     toolBar->setWindowOpacity(0.5);
     toolBar->setAccessibleName(tr("View toolbar"));
+    new KyViewFocusCue(view, toolBar);
 
     for (const QString& id : ViewCommandIds()) {
         const API::UiCommand record = m_CommandBuilder.FindUiCommand(id);

@@ -28,7 +28,9 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
+#include <KyWindow3d.h>
 #include <QTreeView>
 #include <QtTest>
 
@@ -512,7 +514,7 @@ void TestThemes::focusFrames_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("widget");
     for (const char* theme : {"darkgray", "lightgray"})
-        for (const char* widget : {"console list", "input line", "run button", "test tree"})
+        for (const char* widget : {"console list", "input line", "run button", "test tree", "view"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme, widget))) << theme << widget;
 }
 
@@ -529,11 +531,31 @@ void TestThemes::focusFrames()
                       : widget == QLatin1String("input line") ? static_cast<QWidget*>(themed.console->GetForm()->lineEdit)
                       : widget == QLatin1String("run button") ? static_cast<QWidget*>(themed.console->GetForm()->execCommand)
                                                                 : static_cast<QWidget*>(themed.Tree());
+    if (widget == QLatin1String("view"))
+        target = themed.window.AddViewTab(QStringLiteral("{3D}"));
     QVERIFY(target);
     themed.window.activateWindow();
     target->setFocus(Qt::TabFocusReason);
     QTest::qWait(50);
     QCOMPARE(QApplication::focusWidget(), target);
+    if (widget == QLatin1String("view")) {
+        // Qt does not paint the view: its toolbar carries the frame, against
+        // the toolbar's face; without the focus the frame goes.
+        auto* toolBar = target->findChild<QToolBar*>();
+        QVERIFY(toolBar);
+        auto ringContrast = [toolBar] {
+            const QImage bar = Grab(toolBar);
+            const QRgb face = Read(bar, bar.rect().adjusted(6, 6, -6, -6)).face;
+            // The edge strip's own colour: the frame where there is one.
+            const QRgb ring = Read(bar, QRect(0, bar.height() / 3, 2, bar.height() / 3)).face;
+            return Contrast(ring, face);
+        };
+        QVERIFY2(ringContrast() >= 3.0, qPrintable(QString::number(ringContrast())));
+        themed.console->GetForm()->lineEdit->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        QVERIFY2(ringContrast() < 3.0, qPrintable(QString::number(ringContrast())));
+        return;
+    }
     // The ring of pixels just inside the widget's edge, against its face
     // and against the parent's face just outside.
     QWidget* parent = target->parentWidget();
