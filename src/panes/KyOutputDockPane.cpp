@@ -917,13 +917,16 @@ void KyOutputDockPane::RunAsExpression(KyMainWindow* window, const QString& line
     // A lone name may be a variable: the evaluator is asked, and only when it
     // refuses the word is it told as an unknown command, in place of the
     // evaluator's parse error.
+    // A line entered in a nested loop meanwhile holds its own, then hands
+    // the hold back.
     QPointer<KyOutputDockPane> self(this);
     QStringList held;
+    QStringList* const outer = m_HeldWarnings;
     m_HeldWarnings = &held;
     const bool evaluated = window->ExecuteCommand(QStringLiteral("expr"), line);
     if (!self)
         return;
-    m_HeldWarnings = nullptr;
+    m_HeldWarnings = outer;
     if (!evaluated) {
         const QStringList close = CloseCommandIds(word, CommandIds());
         AppendLine(ErrorLine, close.isEmpty() ? tr("Unknown command: %1").arg(word)
