@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -139,6 +140,8 @@ private slots:
     void selectedRows();
     void focusFrames_data();
     void focusFrames();
+    void startPageTitle_data();
+    void startPageTitle();
 
 private:
     void addThemes();
@@ -569,6 +572,28 @@ void TestThemes::focusFrames()
     const Reading ring = Read(shot, edge, 2);
     QVERIFY2(Contrast(ring.ink, face) >= 3.0 && Contrast(ring.ink, outside) >= 3.0,
              qPrintable(QStringLiteral("frame %1, face %2, outside %3").arg(Describe(ring.ink), Describe(face), Describe(outside))));
+}
+
+void TestThemes::startPageTitle_data()
+{
+    AddThreeThemes({"title"}, "what");
+}
+
+// The application's name on the start page reads on the page's face.
+void TestThemes::startPageTitle()
+{
+    QFETCH(QString, theme);
+    ThemedWindow themed(theme);
+    themed.window.SetApplicationIdentity(QPixmap());
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    auto* title = themed.window.findChild<QLabel*>(QStringLiteral("applicationTitle"));
+    QVERIFY(title);
+    QVERIFY(title->isVisible());
+    QTest::qWait(50);
+    QWidget* page = title->parentWidget();
+    const QImage shot = Grab(page);
+    const Reading reading = Read(shot, title->geometry(), 6);
+    QVERIFY2(reading.contrast >= 4.5, qPrintable(reading.Text()));
 }
 
 QTEST_MAIN(TestThemes)
