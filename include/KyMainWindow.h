@@ -6,6 +6,7 @@
 #include <VelmoraAPI/Vector3.h>
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QString>
 
 #include <string>
@@ -52,6 +53,14 @@ public:
         return tr(sourceText, disambiguation, n);
     }
 #endif
+    /// The kinds of line an application writes to the console (AppendConsoleLine).
+    enum class ConsoleLine {
+        Information,  ///< what happened, e.g. a file was opened
+        Warning,      ///< something the user should look at; the platform's warnings look alike
+        Error,        ///< something failed, e.g. a file could not be read
+        Result        ///< the answer of a command
+    };
+
     /// Makes a top-level window without widgets and makes it the process-wide
     /// main window (Instance()), replacing any earlier one. The widgets come
     /// with InitializeWindow().
@@ -108,6 +117,19 @@ public:
     /// \param group the group that holds the history
     /// \return false, keeping nothing, when the window has no console
     bool EnableSavedHistory(const QString& group);
+
+    /// Opt-in: the About box and the start page name the application instead
+    /// of the platform's maker. Both show its name and version as the
+    /// application object gives them (QGuiApplication::applicationDisplayName(),
+    /// which is applicationName() unless set, and applicationVersion(); read
+    /// each time they are shown) and the banner, scaled to fit with its
+    /// proportions kept: across the About box's header (437 x 85 pixels) and
+    /// above the start page's Open button (at most 600 x 200). The About box
+    /// also shows the notice (e.g. a copyright line) and the organisation
+    /// (organizationName(), organizationDomain()). A null banner keeps the
+    /// library's images. A start page already shown changes at once. The
+    /// library never calls it: without it both show the library's defaults.
+    void SetApplicationIdentity(const QPixmap& banner, const QString& notice = QString());
 
     /// Builds the window, in this order: sets the title; loads the command file
     /// and makes its menus, toolbars and actions (a file that does not load is
@@ -172,9 +194,9 @@ public:
     virtual void CreateStatusBar();
     /// Makes the docks. Called by InitializeWindow() after the command file's
     /// actions exist. The base adds the Output console at the bottom, with its
-    /// toggle in the "&Window" menu, followed by its "Go to Console" action
-    /// when that has its key (Ctrl+Shift+O; none when a command file's action
-    /// already uses it); call it, then add your own docks.
+    /// toggle in the "&Window" menu; the toggle shows the console's key
+    /// (Ctrl+Shift+O; none when a command file's action already uses it).
+    /// Call it, then add your own docks.
     virtual void CreateDockWindows();
     /// The view that commands not built in go to, and that test cases run on.
     /// The base returns the central widget when it is a KyWindow3d.
@@ -207,6 +229,13 @@ public:
     /// apps page in the desktop's web browser.
     virtual void OnOnlineExchange();
 
+    /// Appends one line of the application's own to the console, drawn in its
+    /// kind's colour (readable, at least 4.5:1, on the console's background in
+    /// either theme and without one) and carrying its kind in the item's kind
+    /// role. The library calls it for nothing of its own; OnDebugWarning stays
+    /// the platform's road. Does nothing before CreateDockWindows made the console.
+    void AppendConsoleLine(ConsoleLine kind, const QString& text);
+
     /// Shows a warning of the platform on the console; without a console it is
     /// dropped.
     void OnDebugWarning(const std::string& text) override;
@@ -221,6 +250,13 @@ public:
     /// \return the console, or null before CreateDockWindows() or when an
     ///         override made none
     KyOutputDockPane* GetOutputPane() const { return m_OutputPane; }
+    /// Tells the status bar how large the model is (its largest extent, in
+    /// model units), which fixes the decimals of the cursor position: 2 for a
+    /// model of 100 units, 4 for one of 1 unit, between 0 and 6; 3 until told.
+    /// The library never calls it; call it after InitializeWindow(), e.g. when a
+    /// file is opened. Does nothing for a label that CreateStatusBar() did not make.
+    /// \param size the model's largest extent, in model units
+    void SetModelSize(double size);
     /// The cursor-position label made by CreateStatusBar().
     /// \return the label, or null before CreateStatusBar() or when an override
     ///         made none

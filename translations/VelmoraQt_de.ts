@@ -42,6 +42,18 @@
         <source>&gt;</source>
         <translation>&gt;</translation>
     </message>
+    <message>
+        <source>Console output</source>
+        <translation>Konsolenausgabe</translation>
+    </message>
+    <message>
+        <source>Commands entered, their answers and the application&apos;s messages</source>
+        <translation>Eingegebene Befehle, ihre Antworten und die Meldungen der Anwendung</translation>
+    </message>
+    <message>
+        <source>Run command</source>
+        <translation>Befehl ausführen</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditor</name>
@@ -93,6 +105,14 @@
         <source>Reset &amp;All</source>
         <translation>&amp;Alle zurücksetzen</translation>
     </message>
+    <message>
+        <source>Filter commands</source>
+        <translation>Befehle filtern</translation>
+    </message>
+    <message>
+        <source>Commands and their shortcuts</source>
+        <translation>Befehle und ihre Tastenkürzel</translation>
+    </message>
 </context>
 <context>
     <name>StartPage</name>
@@ -112,12 +132,20 @@
         <source>Open existing file.</source>
         <translation>Eine vorhandene Datei öffnen.</translation>
     </message>
+    <message>
+        <source>Open an existing file</source>
+        <translation>Eine vorhandene Datei öffnen</translation>
+    </message>
 </context>
 <context>
     <name>Tarvo::QtUi::KyMainWindow</name>
     <message>
         <source>&amp;Window</source>
         <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>View toolbar</source>
+        <translation>Ansichtswerkzeugleiste</translation>
     </message>
 </context>
 <context>
@@ -129,6 +157,10 @@
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>3D view: %1</source>
+        <translation>3D-Ansicht: %1</translation>
     </message>
 </context>
 <context>
@@ -197,6 +229,14 @@
         <source>… %1 earlier lines removed</source>
         <translation>… %1 frühere Zeilen entfernt</translation>
     </message>
+    <message>
+        <source>Unknown command: %1</source>
+        <translation>Unbekannter Befehl: %1</translation>
+    </message>
+    <message>
+        <source>Unknown command: %1 (did you mean %2?)</source>
+        <translation>Unbekannter Befehl: %1 (meinten Sie %2?)</translation>
+    </message>
 </context>
 <context>
     <name>Tarvo::QtUi::KyRecentFiles</name>
@@ -239,10 +279,29 @@
     </message>
 </context>
 <context>
+    <name>Tarvo::QtUi::KyWindow3d</name>
+    <message>
+        <source>3D view</source>
+        <translation>3D-Ansicht</translation>
+    </message>
+    <message>
+        <source>Arrow keys orbit, Shift and the arrow keys pan, + and - zoom, Home fits the model into the view</source>
+        <translation>Pfeiltasten drehen, Umschalt und Pfeiltasten verschieben, + und - zoomen, Pos1 passt das Modell in die Ansicht ein</translation>
+    </message>
+</context>
+<context>
     <name>TestManagerWidget</name>
     <message>
         <source>Test Manager</source>
         <translation>Testverwaltung</translation>
+    </message>
+    <message>
+        <source>Test cases</source>
+        <translation>Testfälle</translation>
+    </message>
+    <message>
+        <source>Return, Space or a double-click runs the test case on the current view</source>
+        <translation>Eingabe, Leertaste oder ein Doppelklick führt den Testfall in der aktuellen Ansicht aus</translation>
     </message>
 </context>
 <context>
@@ -290,6 +349,22 @@
     <message>
         <source>&amp;Reset to the Command File</source>
         <translation>Auf die Befehlsdatei &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Werkzeugleisten</translation>
+    </message>
+    <message>
+        <source>Entries of the toolbar</source>
+        <translation>Einträge der Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Filter commands</source>
+        <translation>Befehle filtern</translation>
+    </message>
+    <message>
+        <source>Commands of the window</source>
+        <translation>Befehle des Fensters</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "DemoWindow.h"
 
+#include <KyAction.h>
 #include <KyApp.h>
 #include <KyRecentFiles.h>
 #include <KyTestManagerPane.h>
@@ -14,7 +15,10 @@
 #include <VelmoraAPI/Vector3.h>
 #include <VelmoraAPI/View3d.h>
 #include <VelmoraAPI/TopoShape.h>
+#include <VelmoraAPI/TriangleMesh.h>
+#include <VelmoraAPI/EntitySceneNode.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -42,10 +46,12 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
+using Tarvo::QtUi::KyAction;
 using Tarvo::QtUi::KyApp;
 using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyMainWindowMDI;
@@ -65,6 +71,20 @@ void Pause(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The largest extent of a node's mesh, 0 when it has none.
+double ModelSize(const API::EntitySceneNode& node)
+{
+    const API::TriangleMesh* mesh = node.GetMesh();
+    if (!mesh || mesh->positions.empty())
+        return 0.0;
+    API::Vector3 lo = mesh->positions.front(), hi = lo;
+    for (const API::Vector3& p : mesh->positions) {
+        lo = API::Vector3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = API::Vector3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
 }
 
 } // namespace
@@ -110,6 +130,10 @@ DemoWindow::DemoWindow()
     , m_WindowMenu(nullptr)
     , m_NextNodeId(1)
 {
+    // The demo's own name, version and banner in the About box and on the
+    // start page, in place of the platform maker's.
+    SetApplicationIdentity(QPixmap(QStringLiteral(":/demo/banner.svg")),
+                           tr("An example application of VelmoraQt, free to copy"));
 }
 
 DemoWindow::~DemoWindow()
@@ -143,11 +167,16 @@ void DemoWindow::RegisterTestCases()
     });
 }
 
-void DemoWindow::ShowMessage(const QString& text)
+void DemoWindow::OpenNextFileInNewTab()
 {
-    // The console shows platform warnings; the demo's own messages use the
-    // same road (the text crosses as UTF-8, as the platform's does).
-    KyMainWindow::OnDebugWarning(text.toStdString());
+    m_NextFileInNewTab = true;
+}
+
+void DemoWindow::ShowMessage(const QString& text, ConsoleLine kind)
+{
+    // The demo's own lines, in their kinds' colours, apart from the
+    // platform's warnings.
+    AppendConsoleLine(kind, text);
 }
 
 bool DemoWindow::OpenStlFile(const QString& fileName)
@@ -190,14 +219,16 @@ bool DemoWindow::BeginOpenStlFile(const QString& fileName, const std::string& pa
 {
     if (m_Load) {
         ShowMessage(tr("Still opening %1: wait for it, or press Cancel in the status bar")
-                        .arg(QDir::toNativeSeparators(m_Load->fileName)));
+                        .arg(QDir::toNativeSeparators(m_Load->fileName)),
+                    ConsoleLine::Warning);
         return false;
     }
     m_Load = std::make_unique<StlLoad>();
     StlLoad* load = m_Load.get();
     load->fileName = fileName;
     load->path = path;
-    load->target = GetActiveView();
+    load->target = m_NextFileInNewTab ? nullptr : GetActiveView();
+    m_NextFileInNewTab = false;
 
     // The status bar shows what is read, how far, and a way to stop it, where
     // the wait cursor puts its bar.
@@ -281,7 +312,7 @@ void DemoWindow::FinishStlLoad()
 
     bool opened = false;
     if (load->cancel.load()) {
-        ShowMessage(tr("Opening %1 cancelled").arg(QDir::toNativeSeparators(fileName)));
+        ShowMessage(tr("Opening %1 cancelled").arg(QDir::toNativeSeparators(fileName)), ConsoleLine::Warning);
     } else if (load->node.IsNull()) {
         // The reader's reason begins with the path (and the line, for ASCII
         // files); it is shown once, with the file's name as the demo shows it.
@@ -291,17 +322,19 @@ void DemoWindow::FinishStlLoad()
             reason = fileName + QString::fromUtf8(error.c_str() + load->path.size());
         else
             reason = fileName + QStringLiteral(": ") + QString::fromUtf8(error.c_str());
-        ShowMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(reason)));
+        ShowMessage(tr("Cannot open %1").arg(QDir::toNativeSeparators(reason)), ConsoleLine::Error);
     } else {
         KyWindow3d* view = load->target;
         if (!view)
             view = AddViewTab(name);
         if (!view) {
-            ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)));
+            ShowMessage(tr("Cannot open %1: there is no view to show it in").arg(QDir::toNativeSeparators(fileName)),
+                        ConsoleLine::Error);
         } else {
             load->node.SetId(m_NextNodeId++);
             TitleTabAfterFile(view, fileName);
             view->ShowSceneNode(load->node);
+            SetModelSize(ModelSize(load->node));
             view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
             m_LastFolder = QFileInfo(fileName).absolutePath();
             // What was found, so that a file that shows little says why.
@@ -340,11 +373,32 @@ bool DemoWindow::ApplyTheme(const QString& resource)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowMessage(tr("The theme %1 cannot be read").arg(resource));
+        ShowMessage(tr("The theme %1 cannot be read").arg(resource), ConsoleLine::Error);
         return false;
     }
     qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    ShowThemeChoice(resource);
     return true;
+}
+
+void DemoWindow::ShowThemeChoice(const QString& resource)
+{
+    // The two theme entries are one exclusive choice that shows the current one.
+    if (!m_ThemeGroup) {
+        m_ThemeGroup = new QActionGroup(this);
+        m_ThemeGroup->setExclusive(true);
+    }
+    for (KyAction* action : findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString id = action->GetCommandId();
+        const QString sheet = id == QLatin1String("DarkTheme")    ? QStringLiteral(":/qss/darkgray.qss")
+                              : id == QLatin1String("LightTheme") ? QStringLiteral(":/qss/lightgray.qss")
+                                                                  : QString();
+        if (sheet.isEmpty())
+            continue;
+        action->setCheckable(true);
+        m_ThemeGroup->addAction(action);
+        action->setChecked(sheet == resource);
+    }
 }
 
 bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
@@ -367,7 +421,8 @@ bool DemoWindow::ExecuteCommand(const QString& commandId, const QString& params)
                        || commandId == QLatin1String("Sphere");
     if (shape || commandId == QLatin1String("expr")) {
         ShowMessage(tr("No view tab is current for \"%1\": press New (Ctrl+N) or open an STL file")
-                        .arg(shape ? commandId : params));
+                        .arg(shape ? commandId : params),
+                    ConsoleLine::Error);
     }
     return shape;
 }

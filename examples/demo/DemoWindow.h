@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QActionGroup;
+
 #include <memory>
 #include <set>
 #include <string>
@@ -68,8 +70,11 @@ public:
     // time (the picture is saved all the same in that case).
     bool SaveScreenshot(const QString& fileName, int timeoutMs);
 
-    // Adds a line to the console.
-    void ShowMessage(const QString& text);
+    // Adds a line of the demo's own to the console, information unless told.
+    void ShowMessage(const QString& text, ConsoleLine kind = ConsoleLine::Information);
+    // The next file opened goes into a new view tab of its own, whatever tab
+    // is current (the command line's second and later files).
+    void OpenNextFileInNewTab();
 
     bool ExecuteCommand(const QString& commandId, const QString& params) override;
     QMenu* AddMenu(const QString& title) override;
@@ -121,6 +126,10 @@ private:
 
     Tarvo::QtUi::KyTestManagerPane* m_TestManager;
     QMenu* m_WindowMenu;
+    // The Dark and Light Theme entries, checked by ApplyTheme.
+    void ShowThemeChoice(const QString& resource);
+    QActionGroup* m_ThemeGroup = nullptr;
+    bool m_NextFileInNewTab = false;
     QString m_LastFolder;
     int m_NextNodeId;
 };

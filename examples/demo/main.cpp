@@ -124,9 +124,13 @@ StlPath PathOf(const Argument& file)
 void OpenFromEventLoop(Demo::DemoWindow& window, const QList<Argument>& files)
 {
     auto pending = std::make_shared<QList<Argument>>(files);
-    auto openNext = [&window, pending] {
+    auto openNext = [&window, pending, total = files.size()] {
         // A read the user began meanwhile ends first; its end comes back here.
         while (!pending->isEmpty() && !window.IsOpeningStlFile()) {
+            // The first file into the current view tab, each further one
+            // into a tab of its own.
+            if (pending->size() < total)
+                window.OpenNextFileInNewTab();
             const StlPath file = PathOf(pending->takeFirst());
             if (window.BeginOpenStlFile(file.shown, file.path))
                 return;
@@ -173,6 +177,32 @@ void PlaceOnScreen(QWidget& window)
     window.move(origin);
 }
 
+// A window manager puts its frame around the window some time after show(),
+// so the placement after show() may not know the frame yet; at a large scale
+// the window then fills the working area and the frame pushes its status bar
+// off the screen. Once the frame is there and the window with it does not
+// fit the working area, it is placed again; then this is done.
+class PlaceWhenFramed : public QObject
+{
+public:
+    explicit PlaceWhenFramed(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->frameGeometry() == window->geometry())
+            return false;
+        window->removeEventFilter(this);
+        QScreen* screen = window->screen();
+        if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+            QTimer::singleShot(0, window, [window] { PlaceOnScreen(*window); });
+        deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -188,6 +218,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-demo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    // The name and version the About box and the start page show (DemoWindow).
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("main", "Velmora Demo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_DEMO_VERSION));
 
     QTranslator libraryTranslator;
     QTranslator qtTranslator;
@@ -241,8 +274,9 @@ int main(int argc, char* argv[])
     window.ApplyTheme(parser.value(theme) == QLatin1String("light") ? QStringLiteral(":/qss/lightgray.qss")
                                                                      : QStringLiteral(":/qss/darkgray.qss"));
     PlaceOnScreen(window);
+    new PlaceWhenFramed(&window);
     window.show();
-    // Now that the frame is known, the whole window fits the working area.
+    // Where the frame is known now, the whole window fits the working area.
     PlaceOnScreen(window);
     // The user's layout, shortcuts and toolbars, over the placement above; a
     // screenshot shows the window as the command file makes it.
@@ -271,7 +305,11 @@ int main(int argc, char* argv[])
             window.CancelOpeningStlFile();
         });
     }
+    bool firstFile = true;
     for (const Argument& argument : files) {
+        if (!firstFile)
+            window.OpenNextFileInNewTab();
+        firstFile = false;
         const StlPath file = PathOf(argument);
         window.OpenStlFile(file.shown, file.path);
         if (closed)

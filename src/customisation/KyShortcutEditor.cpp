@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QHash>
 #include <QSet>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace Tarvo {
@@ -153,6 +154,15 @@ KyShortcutEditor::KyShortcutEditor(KyMainWindow* window, const QString& group, Q
 {
     m_Form->setupUi(this);
     m_Form->conflictFrame->hide();
+    // The key sequence edit takes the focus in a line edit of its own, which
+    // the label (the edit's buddy) does not name for screen readers.
+    if (auto* keys = m_Form->sequenceEdit->findChild<QLineEdit*>()) {
+        QString name = m_Form->sequenceLabel->text();
+        name.remove(QLatin1Char('&'));
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        keys->setAccessibleName(name);
+    }
     QTreeWidget* tree = m_Form->commandTree;
     if (m_Catalog) {
         for (const QString& id : m_Catalog->GetCommandIds()) {

@@ -4,6 +4,7 @@
 
 #include "core/KyPlatformText.h"
 #include "mainwindow/KyCommandFileState.h"
+#include "mainwindow/KyPositionLabel.h"
 #include "panes/KyOutputDockPane.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QDir>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,23 @@
 
 namespace Tarvo {
 namespace QtUi {
+
+namespace {
+
+// The Window menu's Output entry shows the key that brings the console up
+// (the console's focus action's). The key stays that action's: the entry's
+// own copy acts only inside the menu, so the two never compete. A toggle
+// that has a shortcut of its own keeps it.
+void ShowConsoleKeyInMenu(KyOutputDockPane* pane)
+{
+    QAction* toggle = pane->toggleViewAction();
+    if (!toggle->shortcut().isEmpty() || !pane->GetFocusAction())
+        return;
+    toggle->setShortcut(pane->GetFocusAction()->shortcut());
+    toggle->setShortcutContext(Qt::WidgetShortcut);
+}
+
+} // namespace
 
 KyMainWindow* KyMainWindow::s_MainWindow = nullptr;
 
@@ -121,7 +140,7 @@ QWidget* KyMainWindow::CreateCentralWidget()
 
 void KyMainWindow::CreateStatusBar()
 {
-    m_PositionLabel = new QLabel(QStringLiteral("X:0, Y:0, Z:0"), statusBar());
+    m_PositionLabel = new KyPositionLabel(statusBar());
     statusBar()->addPermanentWidget(m_PositionLabel, 0);
 }
 
@@ -129,13 +148,9 @@ void KyMainWindow::CreateDockWindows()
 {
     m_OutputPane = new KyOutputDockPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_OutputPane);
-    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window"))) {
+    if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window")))
         windowMenu->addAction(m_OutputPane->toggleViewAction());
-        // Where a user looks for it: the console's key, beside its toggle.
-        QAction* focus = m_OutputPane->GetFocusAction();
-        if (!focus->shortcut().isEmpty())
-            windowMenu->addAction(focus);
-    }
+    ShowConsoleKeyInMenu(m_OutputPane);
 }
 
 KyWindow3d* KyMainWindow::GetActiveView()
@@ -153,13 +168,48 @@ void KyMainWindow::OnDebugWarning(const std::string& text)
         m_OutputPane->OnDebugWarning(FromPlatform(text));
 }
 
+void KyMainWindow::AppendConsoleLine(ConsoleLine kind, const QString& text)
+{
+    if (!m_OutputPane)
+        return;
+    KyOutputDockPane::LineKind line = KyOutputDockPane::InformationLine;
+    switch (kind) {
+    case ConsoleLine::Information:
+        line = KyOutputDockPane::InformationLine;
+        break;
+    case ConsoleLine::Warning:
+        line = KyOutputDockPane::WarningLine;
+        break;
+    case ConsoleLine::Error:
+        line = KyOutputDockPane::ErrorLine;
+        break;
+    case ConsoleLine::Result:
+        line = KyOutputDockPane::ResultLine;
+        break;
+    }
+    m_OutputPane->AppendMessage(line, text);
+}
+
 void KyMainWindow::OnMousePositionChanged(const API::Vector3& position)
 {
     // A report that comes before the status bar exists has nowhere to go.
     if (!m_PositionLabel)
         return;
-    m_PositionLabel->setText(QString::asprintf("%g, %g, %g", static_cast<double>(position.x),
-                                               static_cast<double>(position.y), static_cast<double>(position.z)));
+    if (auto* label = dynamic_cast<KyPositionLabel*>(m_PositionLabel)) {
+        label->ShowPosition(position);
+        return;
+    }
+    // A label of a derived window's own status bar.
+    m_PositionLabel->setText(QStringLiteral("X:%1, Y:%2, Z:%3")
+                                 .arg(static_cast<double>(position.x))
+                                 .arg(static_cast<double>(position.y))
+                                 .arg(static_cast<double>(position.z)));
+}
+
+void KyMainWindow::SetModelSize(double size)
+{
+    if (auto* label = dynamic_cast<KyPositionLabel*>(m_PositionLabel))
+        label->SetModelSize(size);
 }
 
 } // namespace QtUi

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace Tarvo {
@@ -55,6 +56,34 @@ private:
 
     QMdiSubWindow* m_StartPage;
 };
+// Names a tab's view for screen readers after the tab's title, again
+// whenever the title changes. `name` holds %1 for the title.
+class KyViewTabName : public QObject
+{
+public:
+    KyViewTabName(QMdiSubWindow* tab, KyWindow3d* view, const QString& name)
+        : QObject(tab), m_View(view), m_Name(name)
+    {
+        tab->installEventFilter(this);
+        Update(tab);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            Update(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Update(const QWidget* tab)
+    {
+        if (m_View)
+            m_View->setAccessibleName(m_Name.arg(tab->windowTitle()));
+    }
+    QPointer<KyWindow3d> m_View;
+    QString m_Name;
+};
+
 } // namespace
 
 KyMainWindowMDI::KyMainWindowMDI()
@@ -108,7 +137,8 @@ KyWindow3d* KyMainWindowMDI::AddViewTab(const QString& title)
         return nullptr;
     KyWindow3d* view = new KyWindow3d(area);
     Create3dViewToolBar(view);
-    AddTab(area, view, title);
+    QMdiSubWindow* tab = AddTab(area, view, title);
+    new KyViewTabName(tab, view, tr("3D view: %1"));
     // A view destroyed by other means than closing its tab would leave an
     // empty tab behind: the tab goes with its view. (When the tab itself is
     // being destroyed, the deletion it posts is dropped with it.)

@@ -8,7 +8,9 @@
 
 #include "core/KyQtCompat.h"
 
+#include <QEvent>
 #include <QKeySequence>
+#include <QStyle>
 #include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -59,6 +61,47 @@ QList<KyAction*> SameCopiesInOtherViews(const QWidget* window, const KyWindow3d*
     return result;
 }
 
+// A toolbar button takes no focus in Qt; this one joins the Tab chain (after
+// its view), so that Tab, then Space, runs it, and it is named for screen
+// readers after its command, or its id when the command file gives no text.
+void ReachableByKeyboard(QWidget* button, const KyAction* action)
+{
+    if (!button)
+        return;
+    button->setFocusPolicy(Qt::TabFocus);
+    QString name = action->text();
+    name.remove(QLatin1Char('&'));
+    button->setAccessibleName(name.isEmpty() ? action->GetCommandId() : name);
+}
+
+// Qt never paints a view (the platform draws into it), so a style sheet
+// cannot frame a view that has the focus. Its toolbar shows it instead: the
+// toolbar's property "viewFocused" follows the view's focus, and the themes
+// frame a toolbar whose view has it.
+class KyViewFocusCue : public QObject
+{
+public:
+    KyViewFocusCue(QWidget* view, QToolBar* toolBar) : QObject(toolBar), m_ToolBar(toolBar)
+    {
+        view->installEventFilter(this);
+        toolBar->setProperty("viewFocused", false);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            m_ToolBar->setProperty("viewFocused", event->type() == QEvent::FocusIn);
+            // A property selector is matched when the widget is polished.
+            m_ToolBar->style()->unpolish(m_ToolBar);
+            m_ToolBar->style()->polish(m_ToolBar);
+            m_ToolBar->update();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolBar* m_ToolBar;
+};
+
 } // namespace
 
 void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
@@ -68,9 +111,14 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
     QToolBar* toolBar = new QToolBar(view);
     layout->addWidget(toolBar, 0, Qt::Alignment());
     layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    toolBar->setIconSize(QSize(20, 20));
+    // The icons of the window's own toolbars (their @2x images included), now
+    // and when the window's icon size changes.
+    toolBar->setIconSize(iconSize());
+    connect(this, SIGNAL(iconSizeChanged(const QSize&)), toolBar, SLOT(setIconSize(const QSize&)));
     toolBar->setOrientation(Qt::Vertical);
     toolBar->setWindowOpacity(0.5);
+    toolBar->setAccessibleName(tr("View toolbar"));
+    new KyViewFocusCue(view, toolBar);
 
     for (const QString& id : ViewCommandIds()) {
         const API::UiCommand record = m_CommandBuilder.FindUiCommand(id);
@@ -80,6 +128,7 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
         connect(action, SIGNAL(execute(const QString&, const QString&)), view,
                 SLOT(ExecuteCommand(const QString&, const QString&)));
         toolBar->addAction(action);
+        ReachableByKeyboard(toolBar->widgetForAction(action), action);
 
         // Every view repeats these commands, and the file's menus may hold them
         // too. Where a menu or toolbar entry of the window carries the same

@@ -7,6 +7,7 @@
 
 #include "core/KyEventLoop.h"
 #include "core/KySettingsStore.h"
+#include "panes/KyCommandSuggestions.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -184,15 +185,15 @@ public:
     // towards white or black until it is readable.
     QColor ColorFor(int kind, const QColor& base, const QColor& text) const
     {
-        if (kind < KyOutputDockPane::CommandLine || kind > KyOutputDockPane::MessageLine)
+        if (kind < KyOutputDockPane::CommandLine || kind > KyOutputDockPane::LastLineKind)
             return text;
         if (!m_Colors.isEmpty() && base.rgb() == m_ColorBase && text.rgb() == m_ColorText)
             return m_Colors.at(kind);
         const bool darkBase = Contrast(Qt::white, base) >= Contrast(Qt::black, base);
-        static const char* const dark[] = {"", "#8cc8ff", "#ffd75f", "#a8e6a1", "", "#ffb4a0", "#c8c8c8"};
-        static const char* const light[] = {"", "#0b4f9c", "#7a4e00", "#1e6b1e", "", "#a12c00", "#555555"};
-        QVector<QColor> colors(KyOutputDockPane::MessageLine + 1);
-        for (int each = KyOutputDockPane::CommandLine; each <= KyOutputDockPane::MessageLine; ++each) {
+        static const char* const dark[] = {"", "#8cc8ff", "#ffd75f", "#a8e6a1", "", "#ffb4a0", "#c8c8c8", "#9ee6e6", "#ff8a8a"};
+        static const char* const light[] = {"", "#0b4f9c", "#7a4e00", "#1e6b1e", "", "#a12c00", "#555555", "#005f66", "#b00020"};
+        QVector<QColor> colors(KyOutputDockPane::LastLineKind + 1);
+        for (int each = KyOutputDockPane::CommandLine; each <= KyOutputDockPane::LastLineKind; ++each) {
             QColor color = Preferred(each);
             if (!color.isValid())
                 color = each == KyOutputDockPane::ResultLine ? text : QColor(QLatin1String(darkBase ? dark[each] : light[each]));
@@ -438,7 +439,7 @@ QString KyOutputDockPane::ProcessCommand(const QString& line)
         // Guarded: the command may destroy the window.
         QPointer<KyMainWindow> window = KyMainWindow::Instance();
         if (window && !window->ExecuteCommand(line, QString()) && window)
-            window->ExecuteCommand(QStringLiteral("expr"), line);
+            RunAsExpression(window, line);
     }
     return QString();
 }
@@ -474,8 +475,18 @@ QString KyOutputDockPane::GetInput()
 
 void KyOutputDockPane::OnDebugWarning(const QString& text)
 {
+    if (m_HeldWarnings) {
+        m_HeldWarnings->append(text);
+        return;
+    }
     // One item, line breaks and all.
     AppendLine(WarningLine, text);
+    ScrollToBottom();
+}
+
+void KyOutputDockPane::AppendMessage(LineKind kind, const QString& text)
+{
+    AppendLine(kind, text);
     ScrollToBottom();
 }
 
@@ -908,7 +919,7 @@ QColor KyOutputDockPane::PreferredColor(LineKind kind) const
 
 void KyOutputDockPane::SetPreferredColor(LineKind kind, const QColor& color)
 {
-    if (kind < CommandLine || kind > MessageLine || m_Delegate->Preferred(kind) == color)
+    if (kind < CommandLine || kind > LastLineKind || m_Delegate->Preferred(kind) == color)
         return;
     m_Delegate->SetPreferred(kind, color);
     m_Form->listWidget->viewport()->update();
@@ -923,7 +934,7 @@ void KyOutputDockPane::changeEvent(QEvent* event)
     // back to the console's own.
     if (event->type() == QEvent::StyleChange && !m_Repolishing) {
         m_Repolishing = true;
-        for (int kind = CommandLine; kind <= MessageLine; ++kind)
+        for (int kind = CommandLine; kind <= LastLineKind; ++kind)
             SetPreferredColor(static_cast<LineKind>(kind), QColor());
         if (testAttribute(Qt::WA_WState_Polished)) {
             style()->unpolish(this);
@@ -942,6 +953,37 @@ void KyOutputDockPane::FocusInputLine()
     if (isFloating())
         activateWindow();
     m_Form->lineEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+void KyOutputDockPane::RunAsExpression(KyMainWindow* window, const QString& line)
+{
+    const QString word = line.trimmed();
+    if (!IsCommandWord(word) || CommandIds().contains(word)) {
+        window->ExecuteCommand(QStringLiteral("expr"), line);
+        return;
+    }
+    // A lone name may be a variable: the evaluator is asked, and only when it
+    // refuses the word is it told as an unknown command, in place of the
+    // evaluator's parse error.
+    // A line entered in a nested loop meanwhile holds its own, then hands
+    // the hold back.
+    QPointer<KyOutputDockPane> self(this);
+    QStringList held;
+    QStringList* const outer = m_HeldWarnings;
+    m_HeldWarnings = &held;
+    const bool evaluated = window->ExecuteCommand(QStringLiteral("expr"), line);
+    if (!self)
+        return;
+    m_HeldWarnings = outer;
+    if (!evaluated) {
+        const QStringList close = CloseCommandIds(word, CommandIds());
+        AppendLine(ErrorLine, close.isEmpty() ? tr("Unknown command: %1").arg(word)
+                                              : tr("Unknown command: %1 (did you mean %2?)")
+                                                    .arg(word, close.join(QStringLiteral(", "))));
+        return;
+    }
+    for (const QString& text : held)
+        AppendLine(WarningLine, text);
 }
 
 } // namespace QtUi

@@ -71,6 +71,8 @@ class KyOutputDockPane : public QDockWidget
     Q_PROPERTY(QColor resultColor READ ResultColor WRITE SetResultColor)
     Q_PROPERTY(QColor warningColor READ WarningColor WRITE SetWarningColor)
     Q_PROPERTY(QColor messageColor READ MessageColor WRITE SetMessageColor)
+    Q_PROPERTY(QColor informationColor READ InformationColor WRITE SetInformationColor)
+    Q_PROPERTY(QColor errorColor READ ErrorColor WRITE SetErrorColor)
 
 public:
     enum LineKind {
@@ -79,8 +81,11 @@ public:
         AnswerLine,       // seven blanks + answer
         ResultLine,       // a text that ProcessCommand returned
         WarningLine,      // a platform warning
-        MessageLine       // the console's own notes (removed lines, refused input, save errors)
+        MessageLine,      // the console's own notes (removed lines, refused input, save errors)
+        InformationLine,  // an application's information (KyMainWindow::AppendConsoleLine)
+        ErrorLine         // an error: the application's, or a line that is no command
     };
+    static constexpr int LastLineKind = ErrorLine;
     // Item data role: the LineKind (int).
     static constexpr int LineKindRole = Qt::UserRole + 1;
 
@@ -119,6 +124,8 @@ public:
     // Ends the prompt and hands over the answer, leaving none behind.
     QString GetInput();
     void OnDebugWarning(const QString& text);
+    // Appends a line of that kind, drawn in its colour, and scrolls to it.
+    void AppendMessage(LineKind kind, const QString& text);
 
     // The form record (its widgets are owned by the dock).
     const Ui::OutputDockWidget* GetForm() const { return m_Form; }
@@ -179,6 +186,10 @@ public:
     void SetWarningColor(const QColor& color) { SetPreferredColor(WarningLine, color); }
     QColor MessageColor() const { return PreferredColor(MessageLine); }
     void SetMessageColor(const QColor& color) { SetPreferredColor(MessageLine, color); }
+    QColor InformationColor() const { return PreferredColor(InformationLine); }
+    void SetInformationColor(const QColor& color) { SetPreferredColor(InformationLine, color); }
+    QColor ErrorColor() const { return PreferredColor(ErrorLine); }
+    void SetErrorColor(const QColor& color) { SetPreferredColor(ErrorLine, color); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -222,6 +233,9 @@ private:
     void CopySelection() const;
     void SaveOutputAs();
     void FocusInputLine();
+    // Runs a line that no command took as an expression; a single word that
+    // is no command id is reported as an unknown command instead.
+    void RunAsExpression(KyMainWindow* window, const QString& line);
 
     Ui::OutputDockWidget* m_Form;
     QPointer<KyMainWindow> m_Window;
@@ -253,6 +267,9 @@ private:
     QAction* m_FocusAction;
     // Set while the dock is polished again to take its colours from the style sheets.
     bool m_Repolishing;
+    // While a single word runs as an expression: the warnings it gave, held
+    // back until it is known whether it was one. Null otherwise.
+    QStringList* m_HeldWarnings = nullptr;
 };
 
 } // namespace QtUi

@@ -2,6 +2,10 @@
 
 #include <KyMainWindow.h>
 
+#include "mainwindow/KyAppIdentity.h"
+
+#include <QLabel>
+
 #include <QLayout>
 #include <QMdiArea>
 #include <QPixmapCache>
@@ -33,7 +37,7 @@ QMargins operator+(const QMargins& a, const QLayout* layout)
 } // namespace
 
 KyStartPage::KyStartPage(QMdiArea* mdiArea)
-    : QWidget(mdiArea, Qt::WindowFlags())
+    : QWidget(mdiArea, Qt::WindowFlags()), m_Banner(Banner()), m_Title(nullptr)
 {
     m_Ui.setupUi(this);
     // The form keeps a New button for later use; the page offers Open only.
@@ -43,12 +47,47 @@ KyStartPage::KyStartPage(QMdiArea* mdiArea)
     // the layout from setting one): the page can become smaller than the
     // banner, and resizeEvent then scales the banner down to the room left.
     setMinimumSize(1, 1);
+    ShowIdentity(KyAppIdentity::Of(KyMainWindow::Instance()));
+}
+
+void KyStartPage::ShowIdentity(const KyAppIdentity* identity)
+{
+    // Without an identity, ever, the page stays as the form makes it.
+    if (!identity && !m_Title)
+        return;
+    if (identity && !m_Title) {
+        m_Title = new QLabel(this);
+        m_Title->setObjectName(QStringLiteral("applicationTitle"));
+        m_Title->setTextFormat(Qt::PlainText);
+        QFont font = m_Title->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        m_Title->setFont(font);
+        m_Ui.verticalLayout_2->insertWidget(1, m_Title);
+    }
+    if (m_Title) {
+        m_Title->setVisible(identity != nullptr);
+        m_Title->setText(identity ? KyAppIdentity::NameAndVersion() : QString());
+    }
+    m_Banner = Banner();
+    if (identity && !identity->Banner().isNull()) {
+        // The application's banner is shown whole: scaled down, never cut.
+        m_Banner = identity->Banner();
+        const QSize most = m_Ui.label->maximumSize();
+        if (m_Banner.width() > most.width() || m_Banner.height() > most.height())
+            m_Banner = m_Banner.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    m_Ui.label->setPixmap(m_Banner);
+    m_Ui.label->setMinimumSize(0, 0);
+    if (isVisible())
+        resizeEvent(nullptr);
 }
 
 void KyStartPage::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    const QPixmap banner = Banner();
+    if (event)
+        QWidget::resizeEvent(event);
+    const QPixmap banner = m_Banner;
     if (banner.isNull())
         return;
     // The banner as the form shows it: at most the label's maximum size, its
@@ -56,9 +95,11 @@ void KyStartPage::resizeEvent(QResizeEvent* event)
     const QSize natural = banner.size().boundedTo(m_Ui.label->maximumSize());
     const QMargins margins = QMargins() + m_Ui.horizontalLayout_2 + m_Ui.horizontalLayout + m_Ui.verticalLayout_2;
     const int spacing = std::max(0, m_Ui.verticalLayout_2->spacing());
-    const int buttons = std::max(m_Ui.openButton->minimumHeight(), m_Ui.openButton->sizeHint().height());
-    const QSize room(event->size().width() - margins.left() - margins.right(),
-                     event->size().height() - margins.top() - margins.bottom() - buttons - 2 * spacing);
+    int buttons = std::max(m_Ui.openButton->minimumHeight(), m_Ui.openButton->sizeHint().height());
+    if (m_Title && m_Title->isVisibleTo(this))
+        buttons += m_Title->sizeHint().height() + spacing;
+    const QSize room(width() - margins.left() - margins.right(),
+                     height() - margins.top() - margins.bottom() - buttons - 2 * spacing);
     if (room.width() >= natural.width() && room.height() >= natural.height()) {
         if (m_Ui.label->property("pixmap").value<QPixmap>().size() != banner.size()) {
             m_Ui.label->setPixmap(banner);

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+class QLabel;
 class QMdiArea;
 
 namespace Tarvo {
 namespace QtUi {
+
+class KyAppIdentity;
 
 // The welcome page of the multi-document window: the product banner and an
 // Open button that runs the main window's "Open" command.
@@ -17,6 +20,11 @@ class KyStartPage : public QWidget
 
 public:
     explicit KyStartPage(QMdiArea* mdiArea);
+
+    // Shows the application's banner (when it has one) and its name and
+    // version above the Open button; null goes back to the library's page.
+    // The constructor calls it with the main window's identity, if any.
+    void ShowIdentity(const KyAppIdentity* identity);
 
 protected:
     // Where the page is smaller than its banner (a small screen, a large
@@ -28,6 +36,10 @@ private slots:
 
 private:
     Ui::StartPage m_Ui;
+    // The banner shown: the library's, or the application's.
+    QPixmap m_Banner;
+    // The application's name and version, under the banner; hidden without an identity.
+    QLabel* m_Title;
 };
 
 } // namespace QtUi

@@ -83,6 +83,10 @@ KyWindow3d::KyWindow3d(QWidget* parent)
     setFocusPolicy(Qt::WheelFocus);
     // Moves with no button held go to the view as well.
     setMouseTracking(true);
+    // For screen readers; a view tab adds its title to the name.
+    setAccessibleName(tr("3D view"));
+    setAccessibleDescription(tr("Arrow keys orbit, Shift and the arrow keys pan, + and - zoom, Home fits the "
+                                "model into the view"));
 
     // A view must never meet an uninitialised platform.
     KyApp::Initializ();

@@ -1,6 +1,7 @@
 #include <KyMainWindow.h>
 
 #include "mainwindow/TestSupport.h"
+#include "panes/KyCommandSuggestions.h"
 #include "panes/KyOutputDockPane.h"
 #include "support/ActiveWindow.h"
 #include "ui_OutputDockWidget.h"
@@ -124,6 +125,15 @@ private slots:
     void warnings();
     void scrolling();
     void expressionsReachThePlatform();
+    void applicationLines_data();
+    void applicationLines();
+    void applicationLinesNeedAConsole();
+    void unknownCommands_data();
+    void unknownCommands();
+    void wordsTheEvaluatorKnows_data();
+    void wordsTheEvaluatorKnows();
+    void closeCommandIds_data();
+    void closeCommandIds();
 };
 
 void TestConsole::formRecord()
@@ -215,9 +225,10 @@ void TestConsole::idleLines_data()
                                    << QStringList{"OnOpenDocument"};
     QTest::newRow("expression retried as expr") << "x = 1" << QStringList{">> x = 1"}
                                                 << QStringList{"x = 1|", "expr|x = 1"} << QStringList{};
-    QTest::newRow("capital Clear") << "Clear" << QStringList{">> Clear"} << QStringList{"Clear|", "expr|Clear"}
-                                   << QStringList{};
-    QTest::newRow("clear and a blank") << "clear " << QStringList{">> clear "}
+    // A single word that is no command id is one the evaluator refuses too.
+    QTest::newRow("capital Clear") << "Clear" << QStringList{">> Clear", "Unknown command: Clear"}
+                                   << QStringList{"Clear|", "expr|Clear"} << QStringList{};
+    QTest::newRow("clear and a blank") << "clear " << QStringList{">> clear ", "Unknown command: clear"}
                                        << QStringList{"clear |", "expr|clear "} << QStringList{};
     QTest::newRow("blanks are a line") << "   " << QStringList{">>    "} << QStringList{"   |", "expr|   "}
                                        << QStringList{};
@@ -401,6 +412,119 @@ void TestConsole::expressionsReachThePlatform()
     const QStringList items = Items(pane->GetForm()->listWidget);
     QVERIFY2(items.contains(QStringLiteral(">> x * 2")), qPrintable(items.join(QLatin1Char('/'))));
     QVERIFY2(items.last().contains(QStringLiteral("42")), qPrintable(items.join(QLatin1Char('/'))));
+}
+
+void TestConsole::applicationLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("lineKind");
+    QTest::newRow("information") << int(KyMainWindow::ConsoleLine::Information) << int(KyOutputDockPane::InformationLine);
+    QTest::newRow("warning") << int(KyMainWindow::ConsoleLine::Warning) << int(KyOutputDockPane::WarningLine);
+    QTest::newRow("error") << int(KyMainWindow::ConsoleLine::Error) << int(KyOutputDockPane::ErrorLine);
+    QTest::newRow("result") << int(KyMainWindow::ConsoleLine::Result) << int(KyOutputDockPane::ResultLine);
+}
+
+// The application's lines carry their kind in the kind role, as the
+// console's own do, and the text as it was given.
+void TestConsole::applicationLines()
+{
+    QFETCH(int, kind);
+    QFETCH(int, lineKind);
+    Console console;
+    console.window.AppendConsoleLine(static_cast<KyMainWindow::ConsoleLine>(kind), QStringLiteral("Opened part.stl\nline 2"));
+    QCOMPARE(Items(console.list), QStringList{"Opened part.stl\nline 2"});
+    QCOMPARE(console.list->item(0)->data(KyOutputDockPane::LineKindRole).toInt(), lineKind);
+    // A platform warning is still a warning line.
+    Probe::TriggerDebugWarning("from the platform");
+    QCOMPARE(console.list->item(1)->data(KyOutputDockPane::LineKindRole).toInt(), int(KyOutputDockPane::WarningLine));
+}
+
+void TestConsole::applicationLinesNeedAConsole()
+{
+    RecordingWindow window;
+    window.withConsole = false;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    window.AppendConsoleLine(KyMainWindow::ConsoleLine::Error, QStringLiteral("nowhere to go"));
+    QVERIFY(!window.GetOutputPane());
+}
+
+void TestConsole::unknownCommands_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a slip") << "opne" << "Unknown command: opne (did you mean Open?)";
+    QTest::newRow("a beginning") << "sav" << "Unknown command: sav (did you mean Save, SaveAs?)";
+    QTest::newRow("letter case aside") << "ZOOMTOFIT2" << "Unknown command: ZOOMTOFIT2 (did you mean ZoomToFit?)";
+    QTest::newRow("nothing close") << "frobnicate" << "Unknown command: frobnicate";
+    QTest::newRow("one letter") << "q" << "Unknown command: q";
+    QTest::newRow("blanks around") << "  opne " << "Unknown command: opne (did you mean Open?)";
+}
+
+// With a view, a single word that is no command id and no name the evaluator
+// knows is told as an unknown command, in the error kind, instead of the
+// evaluator's parse error.
+void TestConsole::unknownCommands()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QListWidget* list = window.GetOutputPane()->GetForm()->listWidget;
+    Type(window.GetOutputPane(), line);
+    QCOMPARE(Items(list), (QStringList{QStringLiteral(">> ") + line, message}));
+    QCOMPARE(list->item(1)->data(KyOutputDockPane::LineKindRole).toInt(), int(KyOutputDockPane::ErrorLine));
+    // It was asked as an expression all the same: a variable could have been meant.
+    QCOMPARE(window.commands.last(), QStringLiteral("expr|") + line);
+}
+
+void TestConsole::wordsTheEvaluatorKnows_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("a variable") << "x" << "21";
+    QTest::newRow("a constant") << "_pi" << "3.14159265359";
+    // Expressions keep the evaluator's own message.
+    QTest::newRow("an expression with an unknown name") << "nothing + 1" << "Error: ";
+    QTest::newRow("a broken expression") << "2 * * 3" << "Error: ";
+}
+
+void TestConsole::wordsTheEvaluatorKnows()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, last);
+    RecordingWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    QListWidget* list = window.GetOutputPane()->GetForm()->listWidget;
+    Type(window.GetOutputPane(), QStringLiteral("x = 21"));
+    list->clear();
+    Type(window.GetOutputPane(), line);
+    const QStringList items = Items(list);
+    QCOMPARE(items.size(), 2);
+    QVERIFY2(items.last().startsWith(last), qPrintable(items.join(QLatin1Char('/'))));
+    QCOMPARE(list->item(1)->data(KyOutputDockPane::LineKindRole).toInt(), int(KyOutputDockPane::WarningLine));
+}
+
+void TestConsole::closeCommandIds_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("close");
+    const QStringList ids{"Box", "Cylinder", "Open", "Save", "SaveAs", "SaveAll", "SaveCopy", "Sphere", "Undo"};
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("at most three, in order") << "Sav" << QStringList{"Save", "SaveAs", "SaveAll"} << ids;
+    QTest::newRow("beginnings before slips") << "Sphee" << QStringList{"Sphere"} << ids;
+    QTest::newRow("swapped letters") << "Udno" << QStringList{"Undo"} << ids;
+    QTest::newRow("the closest first") << "Bxo" << QStringList{"Box"} << QStringList{"Boxes", "Box"};
+    QTest::newRow("the word itself is no suggestion") << "box" << QStringList{} << ids;
+    QTest::newRow("too far") << "Cone" << QStringList{} << ids;
+    QTest::newRow("no ids") << "Open" << QStringList{} << QStringList{};
+}
+
+void TestConsole::closeCommandIds()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, close);
+    QFETCH(QStringList, ids);
+    QCOMPARE(Tarvo::QtUi::CloseCommandIds(word, ids), close);
 }
 
 QTEST_MAIN(TestConsole)

@@ -228,7 +228,9 @@ void TestConsoleUse::historyWalk()
     console.Key(Qt::Key_Up);
     console.Key(Qt::Key_Up);
     console.Key(Qt::Key_Return);
-    QCOMPARE(Items(console.list).last(), QStringLiteral(">> b"));
+    const QStringList items = Items(console.list);
+    QCOMPARE(items.at(items.size() - 2), QStringLiteral(">> b"));
+    QVERIFY2(items.last().startsWith(QStringLiteral("Unknown command: b")), qPrintable(items.last()));
     QCOMPARE(console.pane->GetHistory().last(), QStringLiteral("b"));
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 #include <QMdiArea>
@@ -107,6 +108,9 @@ private slots:
     void cancelStopsTheLoad();
     void closingTheWindowDuringALoad();
     void themeCommands();
+    void themeEntriesAreOneChoice();
+    void laterFilesGetTabsOfTheirOwn();
+    void messagesHaveTheirKinds();
     void shapeCommandPromptsOnTheConsole();
     void expressionsOnTheConsole();
     void withoutAViewTabTheConsoleSaysWhy_data();
@@ -424,6 +428,67 @@ void TestDemo::themeCommands()
     QVERIFY(!qApp->styleSheet().contains(QStringLiteral("QToolButton#execCommand")));
 }
 
+// The Window menu's Dark and Light Theme entries show the current theme, one at a time.
+void TestDemo::themeEntriesAreOneChoice()
+{
+    auto entry = [this](const char* id) -> KyAction* {
+        for (KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly))
+            if (action->GetCommandId() == QLatin1String(id))
+                return action;
+        return nullptr;
+    };
+    KyAction* dark = entry("DarkTheme");
+    KyAction* light = entry("LightTheme");
+    QVERIFY(dark && light);
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("LightTheme"), QString()));
+    QVERIFY(dark->isCheckable() && light->isCheckable());
+    QVERIFY(light->isChecked());
+    QVERIFY(!dark->isChecked());
+    dark->trigger();
+    QVERIFY(dark->isChecked());
+    QVERIFY(!light->isChecked());
+    QVERIFY(qApp->styleSheet().contains(QStringLiteral("rgb(50,50,50)")));
+    // Choosing the current one again keeps it chosen.
+    dark->trigger();
+    QVERIFY(dark->isChecked());
+}
+
+// The command line's first file goes into the current tab, each later one
+// into a tab of its own, titled after it.
+void TestDemo::laterFilesGetTabsOfTheirOwn()
+{
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("New"), QString()));
+    KyWindow3d* first = ActiveView(*m_Window);
+    const int tabs = Area(*m_Window)->subWindowList().size();
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    m_Window->OpenNextFileInNewTab();
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs + 1);
+    KyWindow3d* second = ActiveView(*m_Window);
+    QVERIFY(second && second != first);
+    QCOMPARE(SceneSize(first), 1);
+    QCOMPARE(SceneSize(second), 1);
+    QCOMPARE(Area(*m_Window)->currentSubWindow()->windowTitle(), QFileInfo(QStringLiteral(VELMORA_DEMO_SAMPLE)).fileName());
+    // Only the next file: the one after goes into the current tab again.
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    QCOMPARE(Area(*m_Window)->subWindowList().size(), tabs + 1);
+    QCOMPARE(SceneSize(second), 2);
+}
+
+// The demo's own lines are information or errors, not platform warnings.
+void TestDemo::messagesHaveTheirKinds()
+{
+    auto* list = m_Window->findChild<QDockWidget*>(QStringLiteral("OutputDockWidget"))->findChild<QListWidget*>();
+    QVERIFY(list);
+    auto lastKind = [list] { return list->item(list->count() - 1)->data(Qt::UserRole + 1).toInt(); };
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    QCOMPARE(lastKind(), 7);
+    QVERIFY(!m_Window->OpenStlFile(m_Dir.filePath(QStringLiteral("missing.stl"))));
+    QCOMPARE(lastKind(), 8);
+    QVERIFY(m_Window->ExecuteCommand(QStringLiteral("Undo"), QString()));
+    QCOMPARE(lastKind(), 7);
+}
+
 namespace {
 
 // Types a line into the console and presses Enter.
@@ -580,9 +645,11 @@ void TestDemo::startPageFitsASmallWindow()
              qPrintable(QStringLiteral("a banner of %1x%2 in a label of %3x%4")
                             .arg(shown.width()).arg(shown.height()).arg(banner->width()).arg(banner->height())));
     QVERIFY(page->rect().contains(open->geometry()));
-    // The banner keeps its proportions: the part the form shows is 551 x 200.
-    const double ratio = double(shown.width()) / std::min(shown.height(), 200);
-    QVERIFY2(std::abs(ratio - 551.0 / 200.0) < 0.05 || shown.height() > 200, qPrintable(QString::number(ratio)));
+    // The banner keeps its proportions: the demo shows its own, whole.
+    const QSize source = QPixmap(QStringLiteral(":/demo/banner.svg")).size();
+    QVERIFY(!source.isEmpty());
+    const double ratio = double(shown.width()) / shown.height();
+    QVERIFY2(std::abs(ratio - double(source.width()) / source.height()) < 0.05, qPrintable(QString::number(ratio)));
 }
 
 void TestDemo::customisationMenusAndRecentFiles()

@@ -121,6 +121,7 @@ private slots:
     void translatedAndFixedTexts();
     void positionLabel_data();
     void positionLabel();
+    void positionLabelKeepsItsWidth();
     void positionBeforeStatusBarIsIgnored();
     void warningsReachTheConsole();
     void withoutConsole();
@@ -193,14 +194,12 @@ void TestMainWindow::initializeWindowBuildsTheFrame()
     QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
     QCOMPARE(dock->windowTitle(), QStringLiteral("Output"));
 
-    // The file's menus first, then the window menu with the console toggle
-    // and the console's key beside it.
+    // The file's menus first, then the window menu with the console toggle,
+    // which shows the console's key.
     QCOMPARE(MenuTitles(window), (QStringList{"&File", "&View", "&Window"}));
     QMenu* windowMenu = window.menuBar()->actions().last()->menu();
-    QAction* focus = window.findChild<QAction*>(QStringLiteral("focusConsoleAction"));
-    QVERIFY(focus);
-    QCOMPARE(windowMenu->actions(), (QList<QAction*>{dock->toggleViewAction(), focus}));
-    QCOMPARE(focus->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+    QCOMPARE(windowMenu->actions(), QList<QAction*>{dock->toggleViewAction()});
+    QCOMPARE(dock->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
 
     auto* view = qobject_cast<KyWindow3d*>(window.centralWidget());
     QVERIFY(view);
@@ -220,10 +219,9 @@ void TestMainWindow::windowMenuJoinsTheFilesMenu()
     QCOMPARE(MenuTitles(window), (QStringList{"&Window", "&Help"}));
     QMenu* windowMenu = window.menuBar()->actions().first()->menu();
     const QList<QAction*> entries = windowMenu->actions();
-    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.size(), 2);
     QCOMPARE(qobject_cast<Tarvo::QtUi::KyAction*>(entries.at(0))->GetCommandId(), QStringLiteral("Cascade"));
     QCOMPARE(entries.at(1), window.findChild<QDockWidget*>()->toggleViewAction());
-    QCOMPARE(entries.at(2), window.findChild<QAction*>(QStringLiteral("focusConsoleAction")));
 }
 
 void TestMainWindow::missingCommandFileWarnsOnce()
@@ -247,8 +245,7 @@ void TestMainWindow::missingCommandFileWarnsOnce()
     // The window is built all the same.
     QCOMPARE(window.windowTitle(), QStringLiteral("Broken"));
     QCOMPARE(MenuTitles(window), QStringList{QStringLiteral("&Window")});
-    // The console's toggle and its Go to Console entry.
-    QCOMPARE(window.menuBar()->actions().first()->menu()->actions().size(), 2);
+    QCOMPARE(window.menuBar()->actions().first()->menu()->actions().size(), 1);
     QVERIFY(window.GetPositionLabel());
     QVERIFY(window.GetOutputPane());
     QVERIFY(qobject_cast<KyWindow3d*>(window.centralWidget()));
@@ -356,27 +353,62 @@ void TestMainWindow::translatedAndFixedTexts()
 
 void TestMainWindow::positionLabel_data()
 {
+    QTest::addColumn<double>("modelSize");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
     QTest::addColumn<float>("z");
     QTest::addColumn<QString>("text");
-    QTest::newRow("mixed") << 1.0f << 2.5f << -0.125f << "1, 2.5, -0.125";
-    QTest::newRow("million") << 1000000.0f << 0.0f << 0.0f << "1e+06, 0, 0";
-    QTest::newRow("six digits") << 123456.7f << -0.5f << 3.0f << "123457, -0.5, 3";
-    // A float widened to double keeps its binary value.
-    QTest::newRow("tenth") << 0.1f << 0.0f << 0.0f << "0.1, 0, 0";
+    // Three decimals until the window is told the model's size.
+    QTest::newRow("mixed") << 0.0 << 1.0f << 2.5f << -0.125f << "X:1.000, Y:2.500, Z:-0.125";
+    QTest::newRow("million") << 0.0 << 1000000.0f << 0.0f << 0.0f << "X:1000000.000, Y:0.000, Z:0.000";
+    QTest::newRow("no minus zero") << 0.0 << -0.0001f << -0.0f << 0.0f << "X:0.000, Y:0.000, Z:0.000";
+    // A float widened to double keeps its binary value; rounding hides it.
+    QTest::newRow("tenth") << 0.0 << 0.1f << 0.0f << 0.0f << "X:0.100, Y:0.000, Z:0.000";
+    QTest::newRow("model of 100") << 100.0 << 12.345f << -3.0f << 0.0f << "X:12.35, Y:-3.00, Z:0.00";
+    QTest::newRow("model of 2500") << 2500.0 << 12.345f << -3.0f << 0.0f << "X:12.3, Y:-3.0, Z:0.0";
+    QTest::newRow("model of 0.5") << 0.5 << 0.125f << 0.0f << 0.0f << "X:0.12500, Y:0.00000, Z:0.00000";
+    QTest::newRow("huge model") << 1e7 << 12.5f << 0.0f << 0.0f << "X:13, Y:0, Z:0";
+    QTest::newRow("tiny model") << 1e-9 << 0.25f << 0.0f << 0.0f << "X:0.250000, Y:0.000000, Z:0.000000";
+    QTest::newRow("nonsense size") << -4.0 << 1.0f << 0.0f << 0.0f << "X:1.000, Y:0.000, Z:0.000";
 }
 
 void TestMainWindow::positionLabel()
 {
+    QFETCH(double, modelSize);
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(float, z);
     QFETCH(QString, text);
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    if (modelSize != 0.0)
+        window.SetModelSize(modelSize);
     Probe::TriggerMousePosition(Vector3(x, y, z));
     QCOMPARE(window.GetPositionLabel()->text(), text);
+}
+
+// The label keeps its width while the cursor moves over a model of the size
+// it was told: the numbers do not jitter.
+void TestMainWindow::positionLabelKeepsItsWidth()
+{
+    KyMainWindow window;
+    window.InitializeWindow(QStringLiteral("T"), FixtureUiFile(QStringLiteral("commands/frame.xml")));
+    window.SetModelSize(120.0);
+    QLabel* label = window.GetPositionLabel();
+    Probe::TriggerMousePosition(Vector3(1.0f, 1.0f, 1.0f));
+    const int width = label->minimumWidth();
+    QVERIFY(width >= label->fontMetrics().horizontalAdvance(label->text()));
+    for (const Vector3& position : {Vector3(-239.99f, -239.99f, -239.99f), Vector3(0, 0, 0), Vector3(99.5f, -7, 3)}) {
+        Probe::TriggerMousePosition(position);
+        QCOMPARE(label->minimumWidth(), width);
+    }
+    // Far outside the model the label widens once, and keeps that width.
+    Probe::TriggerMousePosition(Vector3(-123456.0f, -123456.0f, -123456.0f));
+    const int wider = label->minimumWidth();
+    QVERIFY(wider > width);
+    QVERIFY(wider >= label->fontMetrics().horizontalAdvance(label->text()));
+    Probe::TriggerMousePosition(Vector3(0, 0, 0));
+    QCOMPARE(label->minimumWidth(), wider);
 }
 
 void TestMainWindow::positionBeforeStatusBarIsIgnored()

@@ -101,7 +101,10 @@ void TestViewToolBar::toolBarLayout()
     QCOMPARE(layout->itemAt(0)->widget(), static_cast<QWidget*>(toolBar));
     QCOMPARE(int(layout->itemAt(0)->alignment()), 0);
     QCOMPARE(layout->stretch(0), 0);
-    QCOMPARE(toolBar->iconSize(), QSize(20, 20));
+    // The main toolbars' icon size, and it follows the window's.
+    QCOMPARE(toolBar->iconSize(), window.iconSize());
+    window.setIconSize(QSize(32, 32));
+    QCOMPARE(toolBar->iconSize(), QSize(32, 32));
     QCOMPARE(toolBar->orientation(), Qt::Vertical);
     // The toolbar's window opacity of 0.5 is set too, but Qt keeps an opacity
     // for top-level widgets only, so it cannot be read back from a child.

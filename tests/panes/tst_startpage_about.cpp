@@ -64,6 +64,11 @@ private slots:
     void aboutEnds_data();
     void aboutEnds();
     void aboutCommandShowsTheDialog();
+    void aboutShowsTheApplication_data();
+    void aboutShowsTheApplication();
+    void startPageShowsTheApplication_data();
+    void startPageShowsTheApplication();
+    void cleanup();
 };
 
 void TestStartPageAbout::startPageForm()
@@ -93,7 +98,7 @@ void TestStartPageAbout::startPageForm()
     QCOMPARE(label->objectName(), QStringLiteral("label"));
     QCOMPARE(label->maximumSize(), QSize(600, 200));
     QVERIFY(label->text().isEmpty());
-    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(551, 223));
+    QCOMPARE(label->property("pixmap").value<QPixmap>().size(), QSize(551, 223));
 
     QLayout* buttons = ChildLayout(column, 1);
     QVERIFY(qobject_cast<QHBoxLayout*>(buttons));
@@ -186,7 +191,7 @@ void TestStartPageAbout::startPageTextsAreTranslated()
     // The banner label has no text to translate: its pixmap stays.
     auto* label = page.findChild<QLabel*>(QStringLiteral("label"));
     QVERIFY(label && label->text().isEmpty());
-    QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(!label->property("pixmap").value<QPixmap>().isNull());
 }
 
 void TestStartPageAbout::aboutForm()
@@ -353,6 +358,127 @@ void TestStartPageAbout::aboutCommandShowsTheDialog()
     QVERIFY(wasModal);
     // Destroyed when it returned.
     QCOMPARE(window.findChildren<KyAboutDlg*>().size(), 0);
+}
+
+namespace {
+
+// A banner of one colour, to be found again in grabs.
+QPixmap Plain(const QSize& size, const QColor& colour)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+} // namespace
+
+void TestStartPageAbout::cleanup()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tst_startpage_about"));
+    QCoreApplication::setApplicationVersion(QString());
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setOrganizationDomain(QString());
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+void TestStartPageAbout::aboutShowsTheApplication_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QSize>("banner");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name and version") << "" << "2.4.1" << QSize(437, 85) << "Bracket Studio 2.4.1";
+    QTest::newRow("display name, no version") << "Bracket Studio Pro" << "" << QSize(874, 85)
+                                              << "Bracket Studio Pro";
+    QTest::newRow("no banner") << "" << "1.0" << QSize() << "Bracket Studio 1.0";
+}
+
+// The application named itself: the About box shows its name, version,
+// notice, organisation and banner; the maker's header and lines are gone.
+void TestStartPageAbout::aboutShowsTheApplication()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, version);
+    QFETCH(QSize, banner);
+    QFETCH(QString, title);
+    QCoreApplication::setApplicationName(QStringLiteral("Bracket Studio"));
+    QGuiApplication::setApplicationDisplayName(displayName);
+    QCoreApplication::setApplicationVersion(version);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarn Works"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tarn.example"));
+    KyMainWindow window;
+    window.SetApplicationIdentity(banner.isValid() ? Plain(banner, Qt::red) : QPixmap(), QStringLiteral("(c) 2026 Tarn Works"));
+    KyAboutDlg dialog(&window);
+    dialog.show();
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label"))->text(), title);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_2"))->text(), QStringLiteral("(c) 2026 Tarn Works"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_3"))->text(), QStringLiteral("Tarn Works, tarn.example"));
+    for (const char* name : {"label", "label_2", "label_3"}) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label->sizeHint().width() <= label->width(), name);
+    }
+    const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage maker(QStringLiteral(":/res/dialog/about_header.png"));
+    auto* image = dialog.findChild<QLabel*>(QStringLiteral("applicationBanner"));
+    if (!banner.isValid()) {
+        // The library's header stays.
+        QVERIFY(!image);
+        QCOMPARE(shown.pixel(41, 41), maker.pixel(40, 40) | 0xff000000u);
+        return;
+    }
+    QVERIFY(image);
+    // Scaled to fit the header with its proportions: the wide one is half as high.
+    const QSize fitted = image->property("pixmap").value<QPixmap>().size();
+    QCOMPARE(fitted, banner.scaled(437, 85, Qt::KeepAspectRatio));
+    QCOMPARE(QColor(shown.pixel(218, 42)), QColor(Qt::red));
+}
+
+void TestStartPageAbout::startPageShowsTheApplication_data()
+{
+    QTest::addColumn<QSize>("banner");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("small banner, as it is") << QSize(300, 100) << QSize(300, 100);
+    QTest::newRow("large banner, scaled, not cut") << QSize(1200, 300) << QSize(600, 150);
+    QTest::newRow("no banner: the library's") << QSize() << QSize(551, 223);
+}
+
+void TestStartPageAbout::startPageShowsTheApplication()
+{
+    QFETCH(QSize, banner);
+    QFETCH(QSize, shown);
+    QCoreApplication::setApplicationName(QStringLiteral("Bracket Studio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.4"));
+    RecordingWindow window;
+    // In the window, as the multi-document window puts it.
+    QMdiArea& area = *new QMdiArea(&window);
+    KyStartPage before(&area);
+    // Defaults until the application asks: no title of its own.
+    QVERIFY(!before.findChild<QLabel*>(QStringLiteral("applicationTitle")));
+    before.resize(700, 600);
+    before.show();
+    window.SetApplicationIdentity(banner.isValid() ? Plain(banner, Qt::blue) : QPixmap());
+    // The page already shown changes, and so is a new one made.
+    KyStartPage after(&area);
+    for (KyStartPage* page : {&before, &after}) {
+        page->resize(700, 600);
+        page->show();
+        auto* title = page->findChild<QLabel*>(QStringLiteral("applicationTitle"));
+        QVERIFY(title);
+        QVERIFY(title->isVisibleTo(page));
+        QCOMPARE(title->text(), QStringLiteral("Bracket Studio 2.4"));
+        auto* label = page->findChild<QLabel*>(QStringLiteral("label"));
+        // At most the size asked for (the page may leave less room), with the banner's proportions.
+        const QSize size = label->property("pixmap").value<QPixmap>().size();
+        QVERIFY2(size.width() <= shown.width() && size.height() <= shown.height() && size.width() > shown.width() / 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY(qAbs(double(size.width()) / size.height() - double(shown.width()) / shown.height()) < 0.05);
+        if (banner.isValid()) {
+            const QImage grab = label->grab().toImage();
+            QCOMPARE(QColor(grab.pixel(label->width() / 2, label->height() / 2)), QColor(Qt::blue));
+        }
+        // The Open button is still on the page.
+        QVERIFY(page->rect().contains(page->findChild<QPushButton*>(QStringLiteral("openButton"))->geometry()));
+    }
 }
 
 QTEST_MAIN(TestStartPageAbout)

@@ -512,8 +512,13 @@ private:
                                                static_cast<float>(Random(100)) / 3.0f);
             Note(QStringLiteral("position"));
             Probe::TriggerMousePosition(position);
-            const QString expected = QString::asprintf("%g, %g, %g", static_cast<double>(position.x),
-                                                       static_cast<double>(position.y), static_cast<double>(position.z));
+            // Labelled, with the three decimals of a window that was told no model size.
+            auto fixed = [](float value) {
+                const QString text = QString::number(static_cast<double>(value), 'f', 3);
+                return text == QLatin1String("-0.000") ? QStringLiteral("0.000") : text;
+            };
+            const QString expected
+                = QStringLiteral("X:%1, Y:%2, Z:%3").arg(fixed(position.x), fixed(position.y), fixed(position.z));
             if (m_Window->GetPositionLabel()->text() != expected)
                 Fail(QStringLiteral("the position label reads \"%1\", expected \"%2\"").arg(m_Window->GetPositionLabel()->text(), expected));
         } else {

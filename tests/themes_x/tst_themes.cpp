@@ -5,7 +5,12 @@
 #include "support/MdiTestSupport.h"
 
 #include <KyMainWindowMDI.h>
+#include <KyShortcutEditor.h>
 #include <KyTestManagerPane.h>
+#include <KyToolBarEditor.h>
+
+#include "panes/KyOutputDockPane.h"
+#include "ui_OutputDockWidget.h"
 
 #include <VelmoraAPI/TestCaseManager.h>
 #include <VelmoraAPI/View3d.h>
@@ -22,6 +27,11 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <KyWindow3d.h>
 #include <QTreeView>
 #include <QtTest>
 
@@ -124,6 +134,14 @@ private slots:
     void scrollBarArrows();
     void expandArrows_data();
     void expandArrows();
+    void consoleLineColours_data();
+    void consoleLineColours();
+    void selectedRows_data();
+    void selectedRows();
+    void focusFrames_data();
+    void focusFrames();
+    void startPageTitle_data();
+    void startPageTitle();
 
 private:
     void addThemes();
@@ -150,6 +168,7 @@ void TestThemes::addThemes()
     QTest::newRow("dark") << QStringLiteral("darkgray");
     QTest::newRow("light") << QStringLiteral("lightgray");
 }
+
 
 void TestThemes::tabTitles_data()
 {
@@ -379,6 +398,211 @@ void TestThemes::expandArrows()
         QVERIFY2(ink.hsvSaturation() > 150 && (hue <= 10 || hue >= 350) && ink.red() > 100,
                  qPrintable(QStringLiteral("the arrow is not red: ") + Describe(ink.rgb())));
     }
+}
+
+namespace {
+
+// A window with the console and the test manager, shown under the theme
+// ("" for none).
+struct ThemedWindow
+{
+    KyMainWindowMDI window;
+    KyTestManagerPane* tests = nullptr;
+    Tarvo::QtUi::KyOutputDockPane* console = nullptr;
+
+    explicit ThemedWindow(const QString& theme)
+    {
+        qApp->setStyleSheet(theme.isEmpty() ? QString() : Sheet(theme));
+        window.InitializeWindow(QStringLiteral("Themed"), MdiCommandFile());
+        tests = new KyTestManagerPane(&window);
+        window.addDockWidget(Qt::LeftDockWidgetArea, tests);
+        console = window.GetOutputPane();
+        window.resize(1000, 700);
+        window.show();
+    }
+    QListWidget* List() const { return console->GetForm()->listWidget; }
+    QTreeView* Tree() const { return tests->findChild<QTreeView*>(QStringLiteral("treeView")); }
+};
+
+void AddThreeThemes(const QStringList& cases, const char* column)
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>(column);
+    for (const QString& theme : {QStringLiteral("darkgray"), QStringLiteral("lightgray"), QString()}) {
+        for (const QString& each : cases)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme.isEmpty() ? QStringLiteral("no theme") : theme, each)))
+                << theme << each;
+    }
+}
+
+} // namespace
+
+void TestThemes::consoleLineColours_data()
+{
+    AddThreeThemes({"information", "warning", "error", "result"}, "kind");
+}
+
+// The application's lines read on the console's background: the glyphs'
+// colour is held to 4.5:1 against it.
+void TestThemes::consoleLineColours()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, kind);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    const QHash<QString, KyMainWindow::ConsoleLine> kinds{{"information", KyMainWindow::ConsoleLine::Information},
+                                                          {"warning", KyMainWindow::ConsoleLine::Warning},
+                                                          {"error", KyMainWindow::ConsoleLine::Error},
+                                                          {"result", KyMainWindow::ConsoleLine::Result}};
+    QListWidget* list = themed.List();
+    // Large glyphs, so that their strokes have pixels of the full colour.
+    QFont font = list->font();
+    font.setPixelSize(28);
+    font.setBold(true);
+    list->setFont(font);
+    themed.window.AppendConsoleLine(kinds.value(kind), QStringLiteral("MMMMHHHH"));
+    QTest::qWait(50);
+    const QImage shot = Grab(list->viewport());
+    const Reading reading = Read(shot, list->visualItemRect(list->item(list->count() - 1)), 6);
+    QVERIFY2(reading.contrast >= 4.5, qPrintable(reading.Text()));
+}
+
+void TestThemes::selectedRows_data()
+{
+    AddThreeThemes({"console", "test tree", "shortcut editor", "toolbar editor"}, "view");
+}
+
+// A selected row stands out from the unselected ones by 3:1, with the focus
+// in the view and elsewhere.
+void TestThemes::selectedRows()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, view);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    QAbstractItemView* items = nullptr;
+    QScopedPointer<QWidget> editor;
+    if (view == QLatin1String("shortcut editor") || view == QLatin1String("toolbar editor")) {
+        if (view == QLatin1String("shortcut editor"))
+            editor.reset(new Tarvo::QtUi::KyShortcutEditor(&themed.window, QStringLiteral("Themes")));
+        else
+            editor.reset(new Tarvo::QtUi::KyToolBarEditor(&themed.window, QStringLiteral("Themes")));
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+        items = editor->findChild<QAbstractItemView*>(view == QLatin1String("shortcut editor") ? QStringLiteral("commandTree")
+                                                                                               : QStringLiteral("commandList"));
+        QVERIFY(items);
+        QVERIFY(items->model()->rowCount() >= 2);
+    } else if (view == QLatin1String("console")) {
+        for (int line = 0; line < 3; ++line)
+            themed.window.AppendConsoleLine(KyMainWindow::ConsoleLine::Information, QStringLiteral("line %1").arg(line));
+        items = themed.List();
+    } else {
+        items = themed.Tree();
+        themed.Tree()->expandAll();
+    }
+    const QModelIndex selected = items->model()->index(1, 0);
+    const QModelIndex other = items->model()->index(0, 0);
+    items->setCurrentIndex(selected);
+    for (bool focused : {true, false}) {
+        items->window()->activateWindow();
+        if (focused)
+            items->setFocus();
+        else if (editor)
+            editor->findChild<QLineEdit*>()->setFocus();
+        else
+            themed.console->GetForm()->lineEdit->setFocus();
+        QTest::qWait(50);
+        const QImage shot = Grab(items->viewport());
+        const QRgb on = Read(shot, items->visualRect(selected)).face;
+        const QRgb off = Read(shot, items->visualRect(other)).face;
+        QVERIFY2(Contrast(on, off) >= 3.0, qPrintable(QStringLiteral("%1 focused %2: %3 against %4")
+                                                           .arg(view).arg(focused).arg(Describe(on), Describe(off))));
+    }
+}
+
+void TestThemes::focusFrames_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("widget");
+    for (const char* theme : {"darkgray", "lightgray"})
+        for (const char* widget : {"console list", "input line", "run button", "test tree", "view"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme, widget))) << theme << widget;
+}
+
+// Under both themes the focused widget has a frame that stands out 3:1 from
+// its own face and from what is around it. (Without a theme Qt's style
+// draws the focus as it always does.)
+void TestThemes::focusFrames()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, widget);
+    ThemedWindow themed(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    QWidget* target = widget == QLatin1String("console list") ? static_cast<QWidget*>(themed.List())
+                      : widget == QLatin1String("input line") ? static_cast<QWidget*>(themed.console->GetForm()->lineEdit)
+                      : widget == QLatin1String("run button") ? static_cast<QWidget*>(themed.console->GetForm()->execCommand)
+                                                                : static_cast<QWidget*>(themed.Tree());
+    if (widget == QLatin1String("view"))
+        target = themed.window.AddViewTab(QStringLiteral("{3D}"));
+    QVERIFY(target);
+    themed.window.activateWindow();
+    target->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (widget == QLatin1String("view")) {
+        // Qt does not paint the view: its toolbar carries the frame, against
+        // the toolbar's face; without the focus the frame goes.
+        auto* toolBar = target->findChild<QToolBar*>();
+        QVERIFY(toolBar);
+        auto ringContrast = [toolBar] {
+            const QImage bar = Grab(toolBar);
+            const QRgb face = Read(bar, bar.rect().adjusted(6, 6, -6, -6)).face;
+            // The edge strip's own colour: the frame where there is one.
+            const QRgb ring = Read(bar, QRect(0, bar.height() / 3, 2, bar.height() / 3)).face;
+            return Contrast(ring, face);
+        };
+        QVERIFY2(ringContrast() >= 3.0, qPrintable(QString::number(ringContrast())));
+        themed.console->GetForm()->lineEdit->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        QVERIFY2(ringContrast() < 3.0, qPrintable(QString::number(ringContrast())));
+        return;
+    }
+    // The ring of pixels just inside the widget's edge, against its face
+    // and against the parent's face just outside.
+    QWidget* parent = target->parentWidget();
+    const QImage shot = Grab(parent);
+    const QRect rect = target->geometry();
+    const QRgb face = Read(shot, rect.adjusted(6, 6, -6, -6)).face;
+    const QRgb outside = Read(shot, QRect(rect.left() - 3, rect.top(), 2, rect.height())
+                                        .united(QRect(rect.left(), rect.bottom() + 2, rect.width(), 1)))
+                             .face;
+    const QRect edge(rect.left(), rect.top() + rect.height() / 3, 2, rect.height() / 3);
+    const Reading ring = Read(shot, edge, 2);
+    QVERIFY2(Contrast(ring.ink, face) >= 3.0 && Contrast(ring.ink, outside) >= 3.0,
+             qPrintable(QStringLiteral("frame %1, face %2, outside %3").arg(Describe(ring.ink), Describe(face), Describe(outside))));
+}
+
+void TestThemes::startPageTitle_data()
+{
+    AddThreeThemes({"title"}, "what");
+}
+
+// The application's name on the start page reads on the page's face.
+void TestThemes::startPageTitle()
+{
+    QFETCH(QString, theme);
+    ThemedWindow themed(theme);
+    themed.window.SetApplicationIdentity(QPixmap());
+    QVERIFY(QTest::qWaitForWindowExposed(&themed.window));
+    auto* title = themed.window.findChild<QLabel*>(QStringLiteral("applicationTitle"));
+    QVERIFY(title);
+    QVERIFY(title->isVisible());
+    QTest::qWait(50);
+    QWidget* page = title->parentWidget();
+    const QImage shot = Grab(page);
+    const Reading reading = Read(shot, title->geometry(), 6);
+    QVERIFY2(reading.contrast >= 4.5, qPrintable(reading.Text()));
 }
 
 QTEST_MAIN(TestThemes)

@@ -146,7 +146,7 @@ void View3d::OnKeyDown(const InputEvent& event)
 
 void View3d::OnKeyUp(const InputEvent& event)
 {
-    ForwardInput(m_State, "OnKeyUp", event, nullptr);
+    ForwardInput(m_State, "OnKeyUp", event, &ViewState::KeyUp);
 }
 
 [[gnu::hot]] void View3d::OnTimer(bool force)

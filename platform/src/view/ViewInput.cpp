@@ -15,8 +15,22 @@ namespace API {
 
 namespace {
 
-// Qt's code for the Escape key, which the shell passes on unchanged.
+// Qt's key codes, which the shell passes on unchanged.
 constexpr int EscapeKey = 0x01000000;
+constexpr int HomeKey = 0x01000010;
+constexpr int LeftKey = 0x01000012;
+constexpr int UpKey = 0x01000013;
+constexpr int RightKey = 0x01000014;
+constexpr int DownKey = 0x01000015;
+constexpr int ShiftKey = 0x01000020;
+constexpr int PlusKey = 0x2b;
+constexpr int MinusKey = 0x2d;
+constexpr int EqualKey = 0x3d;  // + without Shift on many keyboards
+// One arrow key press orbits as a drag of this many pixels does (about 9
+// degrees), pans a tenth of the view's height, and +/- zoom as a wheel notch.
+constexpr float OrbitStep = 16.0f;
+constexpr float PanShare = 0.1f;
+constexpr float ZoomStep = 0.85f;
 // A rubber band smaller than this (in shell pixels) is taken as a plain click.
 constexpr float MinRectangle = 3.0f;
 
@@ -31,6 +45,7 @@ void ViewState::LButtonDown(const InputEvent& event)
 {
     if (!valid || !event.HasMousePosition())
         return;
+    shiftHeld = event.IsShiftKeyDown();
     Vector2 p = event.GetMousePosition();
     if (pending == Pending::Pick) {
         pending = Pending::None;
@@ -60,6 +75,7 @@ void ViewState::MButtonDown(const InputEvent& event)
 {
     if (!valid || !event.HasMousePosition())
         return;
+    shiftHeld = event.IsShiftKeyDown();
     if (drag == Drag::None) {
         drag = Drag::Pan;
         dragStart = dragLast = event.GetMousePosition();
@@ -101,6 +117,7 @@ void ViewState::MouseMove(const InputEvent& event)
 {
     if (!valid || !event.HasMousePosition())
         return;
+    shiftHeld = event.IsShiftKeyDown();
     Vector2 p = event.GetMousePosition();
     float dx = p.x - dragLast.x, dy = p.y - dragLast.y;
     switch (drag) {
@@ -152,13 +169,62 @@ void ViewState::MouseWheel(const InputEvent& event)
 
 void ViewState::KeyDown(const InputEvent& event)
 {
-    if (!valid || event.GetKey() != EscapeKey)
+    if (!valid)
+        return;
+    if (event.GetKey() == ShiftKey) {
+        shiftHeld = true;
+        return;
+    }
+    if (CameraKey(event.GetKey())) {
+        MarkChanged();
+        return;
+    }
+    if (event.GetKey() != EscapeKey)
         return;
     // Escape gives up a pick or a zoom by rectangle that is waiting or running.
     pending = Pending::None;
     if (drag == Drag::Rectangle) {
         drag = Drag::None;
         MarkChanged();
+    }
+}
+
+void ViewState::KeyUp(const InputEvent& event)
+{
+    if (event.GetKey() == ShiftKey)
+        shiftHeld = false;
+}
+
+bool ViewState::CameraKey(int key)
+{
+    const float h = static_cast<float>(FrameHeight());
+    const float w = static_cast<float>(FrameWidth());
+    switch (key) {
+    case LeftKey:
+    case RightKey:
+    case UpKey:
+    case DownKey: {
+        // Left and Right turn or move the model as a drag that way does.
+        const float sign = key == LeftKey || key == UpKey ? -1.0f : 1.0f;
+        const bool sideways = key == LeftKey || key == RightKey;
+        if (shiftHeld) {
+            const float step = sign * h * PanShare;
+            camera.Pan(sideways ? step : 0.0f, sideways ? 0.0f : step, FrameHeight());
+        } else {
+            camera.Orbit(sideways ? sign * OrbitStep : 0.0f, sideways ? 0.0f : sign * OrbitStep);
+        }
+        return true;
+    }
+    case PlusKey:
+    case EqualKey:
+    case MinusKey:
+        camera.ZoomAt(w * 0.5f, h * 0.5f, key == MinusKey ? 1.0f / ZoomStep : ZoomStep, FrameWidth(), FrameHeight());
+        return true;
+    case HomeKey:
+        ZoomToFit();
+        return true;
+    default:
+        return false;
     }
 }
 

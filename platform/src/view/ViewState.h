@@ -81,6 +81,9 @@ struct ViewState
     Pending pending = Pending::None;
     Vector2 dragStart;
     Vector2 dragLast;
+    // The shell passes key codes only: whether Shift is held is told by the
+    // Shift key's own presses and releases, and by the mouse events' flags.
+    bool shiftHeld = false;
 
     // Scene.
     void AddNode(const SceneNode& node);
@@ -149,6 +152,9 @@ struct ViewState
     void MouseMove(const InputEvent& event);
     void MouseWheel(const InputEvent& event);
     void KeyDown(const InputEvent& event);
+    void KeyUp(const InputEvent& event);
+    // Arrows, + and -, Home: true when the key moved the camera.
+    bool CameraKey(int key);
 
     // Commands.
     bool Execute(const std::string& command, const std::string& parameters);
