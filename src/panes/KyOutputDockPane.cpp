@@ -91,6 +91,11 @@ bool WindowActionCarries(const QWidget* window, const QKeySequence& keys)
 } // namespace
 
 // A console line: its whole text, and its kind.
+//
+// The text is kept in the item itself, where it fits in the space the
+// allocator gives an item anyway, rather than in the base's list of role
+// values, which would be an allocation of its own for every line. A text set
+// later (setText, setData) goes to the base as usual.
 class KyConsoleItem : public QListWidgetItem
 {
 public:
@@ -99,14 +104,19 @@ public:
     static constexpr int RemovedNoteType = QListWidgetItem::UserType + 0x4b2;
 
     KyConsoleItem(const QString& text, int kind, int type = LineType)
-        : QListWidgetItem(text, nullptr, type), m_Kind(kind)
+        : QListWidgetItem(nullptr, type), m_Kind(kind), m_Text(text)
     {
+        // A null m_Text means the base holds the text.
+        if (text.isNull())
+            QListWidgetItem::setData(Qt::DisplayRole, text);
     }
 
     QVariant data(int role) const override
     {
         if (role == KyOutputDockPane::LineKindRole)
             return m_Kind;
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_Text.isNull())
+            return m_Text;
         return QListWidgetItem::data(role);
     }
 
@@ -116,10 +126,26 @@ public:
             m_Kind = value.toInt();
             return;
         }
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_Text = QString();
         QListWidgetItem::setData(role, value);
     }
 
+    QListWidgetItem* clone() const override { return new KyConsoleItem(*this); }
+
+    // Streams the text with the other role values, as a plain item would.
+    void write(QDataStream& out) const override
+    {
+        QListWidgetItem plain(*this);
+        if (!m_Text.isNull())
+            plain.setData(Qt::DisplayRole, m_Text);
+        plain.write(out);
+    }
+
     int m_Kind;
+
+private:
+    QString m_Text;
 };
 
 // Draws each kind of line in its colour, shortened when it is very long (the

@@ -72,6 +72,7 @@ private slots:
     void sizesFollowTheRowsAsTheyGo();
     void burstIsTrimmedInChunksThenToTheBound();
     void newFontMeasuresAgain();
+    void itemsKeepTheirTextAsAnyItem();
 };
 
 void TestConsoleBurst::sizesAreTheLaidOutOnes_data()
@@ -165,6 +166,46 @@ void TestConsoleBurst::newFontMeasuresAgain()
     const QSize after = console.Given(0);
     QVERIFY(after.height() > before.height() * 2);
     QCOMPARE(after.height(), console.LaidOut(0).height());
+}
+
+// The text a line arrived with, and one set later, read, copied and streamed alike.
+void TestConsoleBurst::itemsKeepTheirTextAsAnyItem()
+{
+    Console console;
+    console.pane->OnDebugWarning(QStringLiteral("first"));
+    console.pane->OnDebugWarning(QString());
+    QListWidgetItem* item = console.list->item(0);
+    QCOMPARE(item->text(), QStringLiteral("first"));
+    QCOMPARE(item->data(Qt::EditRole).toString(), QStringLiteral("first"));
+    QCOMPARE(console.list->model()->data(console.list->model()->index(0, 0)).toString(), QStringLiteral("first"));
+    QVERIFY(console.list->item(1)->data(Qt::DisplayRole).isValid());
+    QVERIFY(console.list->item(1)->text().isEmpty());
+
+    // A new text is told to the view: the line is measured again.
+    const int oneLine = console.Given(0).height();
+    QSignalSpy changed(console.list->model(), &QAbstractItemModel::dataChanged);
+    item->setText(QStringLiteral("now\nthree\nlines"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(item->text(), QStringLiteral("now\nthree\nlines"));
+    QVERIFY(console.Given(0).height() > 2 * oneLine);
+    item->setData(Qt::EditRole, QStringLiteral("edited"));
+    QCOMPARE(item->text(), QStringLiteral("edited"));
+
+    // A copy and a streamed item carry the text and the kind.
+    console.pane->OnDebugWarning(QStringLiteral("second"));
+    QListWidgetItem* second = console.list->item(2);
+    QScopedPointer<QListWidgetItem> copy(second->clone());
+    QCOMPARE(copy->text(), QStringLiteral("second"));
+    QCOMPARE(copy->data(KyOutputDockPane::LineKindRole).toInt(), int(KyOutputDockPane::WarningLine));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << *second;
+    }
+    QDataStream in(bytes);
+    QListWidgetItem read;
+    in >> read;
+    QCOMPARE(read.text(), QStringLiteral("second"));
 }
 
 QTEST_MAIN(TestConsoleBurst)
