@@ -2,6 +2,9 @@
 
 #include "ui_OutputDockWidget.h"
 
+#include "KyConsoleLineMetrics.h"
+#include "KyConsoleRowSizes.h"
+
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
@@ -27,6 +30,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -80,6 +84,11 @@ bool WindowActionCarries(const QWidget* window, const QKeySequence& keys)
 } // namespace
 
 // A console line: its whole text, and its kind.
+//
+// The text is kept in the item itself, where it fits in the space the
+// allocator gives an item anyway, rather than in the base's list of role
+// values, which would be an allocation of its own for every line. A text set
+// later (setText, setData) goes to the base as usual.
 class KyConsoleItem : public QListWidgetItem
 {
 public:
@@ -88,14 +97,19 @@ public:
     static constexpr int RemovedNoteType = QListWidgetItem::UserType + 0x4b2;
 
     KyConsoleItem(const QString& text, int kind, int type = LineType)
-        : QListWidgetItem(text, nullptr, type), m_Kind(kind)
+        : QListWidgetItem(nullptr, type), m_Kind(kind), m_Text(text)
     {
+        // A null m_Text means the base holds the text.
+        if (text.isNull())
+            QListWidgetItem::setData(Qt::DisplayRole, text);
     }
 
     QVariant data(int role) const override
     {
         if (role == KyOutputDockPane::LineKindRole)
             return m_Kind;
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_Text.isNull())
+            return m_Text;
         return QListWidgetItem::data(role);
     }
 
@@ -105,10 +119,26 @@ public:
             m_Kind = value.toInt();
             return;
         }
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_Text = QString();
         QListWidgetItem::setData(role, value);
     }
 
+    QListWidgetItem* clone() const override { return new KyConsoleItem(*this); }
+
+    // Streams the text with the other role values, as a plain item would.
+    void write(QDataStream& out) const override
+    {
+        QListWidgetItem plain(*this);
+        if (!m_Text.isNull())
+            plain.setData(Qt::DisplayRole, m_Text);
+        plain.write(out);
+    }
+
     int m_Kind;
+
+private:
+    QString m_Text;
 };
 
 // Draws each kind of line in its colour, shortened when it is very long (the
@@ -120,7 +150,8 @@ public:
 // kept in each item touched every item's memory. The sizes are kept in one
 // array by row, kept in step with the model's rows; an entry is measured
 // once, when its item is new or changed, and all are measured again when the
-// list's font or style changes.
+// list's font or style changes. A line of plain text is measured without
+// laying it out (KyConsoleLineMetrics); others as any item is.
 class KyConsoleItemDelegate : public QStyledItemDelegate
 {
 public:
@@ -129,24 +160,25 @@ public:
     {
         const QAbstractItemModel* model = m_Model;
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-            if (!parent.isValid() && first <= m_Sizes.size())
-                m_Sizes.insert(first, last - first + 1, QSize());
+            if (!parent.isValid() && first <= m_Sizes.Count())
+                m_Sizes.Insert(first, last - first + 1);
             else
                 Invalidate();
         });
         connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int first, int last) {
-            if (!parent.isValid() && last < m_Sizes.size())
-                m_Sizes.remove(first, last - first + 1);
+            if (!parent.isValid() && last < m_Sizes.Count())
+                m_Sizes.Remove(first, last - first + 1);
             else
                 Invalidate();
         });
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
                     if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::FontRole)
-                        && !roles.contains(Qt::DecorationRole) && !roles.contains(Qt::SizeHintRole))
+                        && !roles.contains(Qt::DecorationRole) && !roles.contains(Qt::SizeHintRole)
+                        && !roles.contains(Qt::CheckStateRole))
                         return;
-                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_Sizes.size(); ++row)
-                        m_Sizes[row] = QSize();
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_Sizes.Count(); ++row)
+                        m_Sizes.At(row) = QSize();
                 });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { Invalidate(); });
         connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Invalidate(); });
@@ -154,18 +186,22 @@ public:
     }
 
     // Every size is measured again.
-    void Invalidate() { m_Sizes.fill(QSize(), m_Model->rowCount()); }
+    void Invalidate()
+    {
+        m_Sizes.Reset(m_Model->rowCount());
+        m_Metrics.Reset();
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int row = index.row();
         if (index.model() != m_Model || index.column() != 0)
             return QStyledItemDelegate::sizeHint(option, index);
-        if (m_Sizes.size() != m_Model->rowCount())
-            m_Sizes.fill(QSize(), m_Model->rowCount());
-        QSize& size = m_Sizes[row];
+        if (m_Sizes.Count() != m_Model->rowCount())
+            m_Sizes.Reset(m_Model->rowCount());
+        QSize& size = m_Sizes.At(row);
         if (!size.isValid())
-            size = QStyledItemDelegate::sizeHint(option, index);
+            size = Measure(option, index);
         return size;
     }
 
@@ -236,10 +272,34 @@ protected:
     }
 
 private:
+    // True for an item that is text alone in the list's font: its size
+    // follows from its text (KyConsoleLineMetrics).
+    bool IsPlainText(const QModelIndex& index) const
+    {
+        return !m_List->wordWrap() && !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::FontRole).isValid()
+               && !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::CheckStateRole).isValid();
+    }
+
+    QSize Measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        if (!IsPlainText(index))
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QWidget* widget = option.widget ? option.widget : m_List;
+        const QStyle* style = widget->style();
+        if (!m_Metrics.IsPreparedFor(option.font, style)) {
+            QStyleOptionViewItem plain = option;
+            initStyleOption(&plain, index);
+            m_Metrics.Prepare(plain, style, widget);
+        }
+        const QSize size = m_Metrics.Measure(KyOutputDockPane::ShownText(index.data(Qt::DisplayRole).toString()));
+        return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
+    }
+
     QListWidget* m_List;
     // QListWidget's model is its own and never replaced.
     const QAbstractItemModel* m_Model;
-    mutable QVector<QSize> m_Sizes;
+    mutable KyConsoleRowSizes m_Sizes;
+    mutable KyConsoleLineMetrics m_Metrics;
     QVector<QColor> m_Preferred;
     mutable QVector<QColor> m_Colors;
     mutable QRgb m_ColorBase = 0;
@@ -255,6 +315,7 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
       m_LoopId(0),
       m_InputDepth(0),
       m_ScrollPending(false),
+      m_TrimPending(false),
       m_MaximumLines(DefaultMaximumLines),
       m_RemovedLines(0),
       m_HistoryIndex(0),
@@ -505,7 +566,7 @@ void KyOutputDockPane::AppendLine(LineKind kind, const QString& text)
 {
     QListWidget* list = m_Form->listWidget;
     list->insertItem(list->count(), new KyConsoleItem(text, kind));
-    TrimList();
+    AppendTrim();
 }
 
 QString KyOutputDockPane::ShownText(const QString& text)
@@ -562,26 +623,58 @@ void KyOutputDockPane::SetMaximumLines(int lines)
     TrimList();
 }
 
+int KyOutputDockPane::TrimChunk() const
+{
+    return std::max(1, m_MaximumLines / TrimChunkDivisor);
+}
+
+void KyOutputDockPane::AppendTrim()
+{
+    // Removing lines one at a time, each a change of the model that the view
+    // and the size cache follow, made every line of a burst past the bound
+    // cost the list's length. Lines are removed in chunks, and what is left
+    // beyond the bound goes once control is back in the event loop.
+    const int excess = Excess();
+    if (excess >= TrimChunk()) {
+        TrimList();
+        return;
+    }
+    if (excess <= 0 || m_TrimPending)
+        return;
+    m_TrimPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_TrimPending = false;
+        TrimList();
+    });
+}
+
+int KyOutputDockPane::Excess() const
+{
+    if (m_MaximumLines <= 0)
+        return 0;
+    const QListWidget* list = m_Form->listWidget;
+    const bool hasNote = list->count() > 0 && list->item(0)->type() == KyConsoleItem::RemovedNoteType;
+    return list->count() - (hasNote ? 1 : 0) - m_MaximumLines;
+}
+
 void KyOutputDockPane::TrimList()
 {
     // A console left running for days keeps the newest lines; the first
     // item then says how many earlier ones went. Only the list is trimmed,
     // never the line being typed.
-    if (m_MaximumLines <= 0)
-        return;
-    QListWidget* list = m_Form->listWidget;
-    const bool hasNote = list->count() > 0 && list->item(0)->type() == KyConsoleItem::RemovedNoteType;
-    const int excess = list->count() - (hasNote ? 1 : 0) - m_MaximumLines;
+    const int excess = Excess();
     if (excess <= 0)
         return;
-    if (!hasNote)
-        list->insertItem(0, new KyConsoleItem(QString(), MessageLine, KyConsoleItem::RemovedNoteType));
-    for (int index = 0; index < excess; ++index)
-        delete list->takeItem(1);
+    QListWidget* list = m_Form->listWidget;
+    const bool hasNote = list->item(0)->type() == KyConsoleItem::RemovedNoteType;
+    // In one change; the note goes with them and comes back, since rows
+    // leave the front of the list cheaply and the middle dearly.
+    list->model()->removeRows(0, excess + (hasNote ? 1 : 0));
     m_RemovedLines += excess;
-    list->item(0)->setText(m_RemovedLines == 1
-                               ? tr("… 1 earlier line removed")
-                               : tr("… %1 earlier lines removed").arg(QLocale().toString(m_RemovedLines)));
+    const QString note = m_RemovedLines == 1
+                             ? tr("… 1 earlier line removed")
+                             : tr("… %1 earlier lines removed").arg(QLocale().toString(m_RemovedLines));
+    list->insertItem(0, new KyConsoleItem(note, MessageLine, KyConsoleItem::RemovedNoteType));
 }
 
 void KyOutputDockPane::ClearList()

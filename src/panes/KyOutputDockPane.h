@@ -64,6 +64,8 @@ class KyOutputDockPane : public QDockWidget
     Q_OBJECT
     // How many lines the list keeps; the oldest go first beyond it, and the
     // first item then says how many were removed. 0 or less keeps every line.
+    // A burst of lines is trimmed in chunks (TrimChunkDivisor), to the bound
+    // when control is back in the event loop.
     Q_PROPERTY(int maximumLines READ MaximumLines WRITE SetMaximumLines)
     Q_PROPERTY(QColor commandColor READ CommandColor WRITE SetCommandColor)
     Q_PROPERTY(QColor promptColor READ PromptColor WRITE SetPromptColor)
@@ -111,6 +113,9 @@ public:
     // Up to this many lines the list scrolls at once; a longer list is
     // scrolled once per event loop pass (see ScrollToBottom).
     static constexpr int ImmediateScrollLines = 200;
+    // During a burst the list may hold up to maximumLines / TrimChunkDivisor
+    // lines beyond the bound until control is back in the event loop.
+    static constexpr int TrimChunkDivisor = 64;
 
     explicit KyOutputDockPane(KyMainWindow* parent);
     ~KyOutputDockPane() override;
@@ -213,8 +218,15 @@ private:
     void ShowCurrentPrompt();
     // Scrolls the list to its last line.
     void ScrollToBottom();
+    // After a new line: drops the oldest lines beyond the bound once they
+    // make a chunk (TrimChunk), else at the next event loop pass.
+    void AppendTrim();
     // Drops the oldest lines beyond the bound and updates the note that counts them.
     void TrimList();
+    // How many lines the list holds beyond the bound (0 or less when none).
+    int Excess() const;
+    // How many lines beyond the bound are dropped at once during a burst.
+    int TrimChunk() const;
     // Empties the list (the "clear" line and the context menu's Clear).
     void ClearList();
 
@@ -248,6 +260,8 @@ private:
     // lines typed meanwhile run nested).
     int m_InputDepth;
     bool m_ScrollPending;
+    // Set while a trim waits for the next event loop pass (AppendTrim).
+    bool m_TrimPending;
     int m_MaximumLines;
     qint64 m_RemovedLines;
     // The item that counts the removed lines (the first one), or null.
