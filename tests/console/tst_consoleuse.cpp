@@ -884,7 +884,8 @@ void TestConsoleUse::focusShortcutLeftToTheCommandFile_data()
 
 // A command file that gives a command Ctrl+Shift+O keeps it: pressing it runs
 // that command (two actions on one key would make Qt run neither), and the
-// Window menu offers the console's key only when the console has it.
+// Window menu's console toggle shows the console's key only when the console
+// has it.
 void TestConsoleUse::focusShortcutLeftToTheCommandFile()
 {
     QFETCH(QString, fileShortcut);
@@ -907,8 +908,10 @@ void TestConsoleUse::focusShortcutLeftToTheCommandFile()
         if (entry->text() == QLatin1String("&Window"))
             windowMenu = entry->menu();
     QVERIFY(windowMenu);
-    QCOMPARE(windowMenu->actions().contains(focus), !fileTakesIt);
-    QVERIFY(windowMenu->actions().contains(console.pane->toggleViewAction()));
+    // The toggle shows the console's key, and none when the file took it.
+    QAction* toggle = console.pane->toggleViewAction();
+    QVERIFY(windowMenu->actions().contains(toggle));
+    QCOMPARE(toggle->shortcut(), focus->shortcut());
 }
 
 void TestConsoleUse::lineKeysBeatWindowShortcuts_data()
