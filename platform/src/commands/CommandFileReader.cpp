@@ -436,6 +436,14 @@ int FieldOf(const char* key)
     }
 }
 
+std::size_t ChildCount(pugi::xml_node node)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        ++count;
+    return count;
+}
+
 } // namespace
 
 bool CommandFileReader::Read(const std::string& path)
@@ -578,9 +586,9 @@ bool CommandFileReader::Read(const std::string& path)
     // The command records' texts are moved to the front of the buffer as
     // each record is read, and stay there: this many bytes are kept so far.
     std::size_t kept = 0;
-    // Most of a record is one line of some 150 bytes (a guess, bounded, so
-    // that a large file of blanks does not reserve much).
-    records.reserve(std::min<std::size_t>(length / 128 + 1, 65536));
+    // One record for each child of the root at most: reserved at once, the
+    // records are never moved while the vector grows.
+    records.reserve(ChildCount(root));
     // Attribute names other than the known ones, of the record being read,
     // for the check that none is given twice.
     std::vector<const char*> others;
@@ -631,7 +639,8 @@ bool CommandFileReader::Read(const std::string& path)
         int orderCount = 0;
         unsigned seen = 0;
         others.clear();
-        manyOthers.clear();
+        if (!manyOthers.empty())
+            manyOthers.clear();
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* key = attribute.name();
             const int field = FieldOf(key);
