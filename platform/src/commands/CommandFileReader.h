@@ -14,6 +14,7 @@ namespace Tarvo {
 namespace API {
 
 struct UiCommandBlock;
+class RecordCollector;
 
 // Reads a command file (docs/command-file.md) into records. Either the whole
 // file is read, or nothing is and the error says "file:line: reason".
@@ -57,6 +58,8 @@ private:
     {
         void operator()(char* text) const { std::free(text); }
     };
+    // Hands the records and their texts, in the buffer texts holds, to the block.
+    bool Keep(RecordCollector& records, std::unique_ptr<char, Free>& texts);
 
     std::string m_Path;
     // The file as read, with a zero byte after it; from malloc, so that the
