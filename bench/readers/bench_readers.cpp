@@ -229,10 +229,15 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_readers." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
-    // --commands: only the command file reads against pugixml, for a profiler.
+    // --commands [N]: only the command file reads against pugixml (of N
+    // records), for a profiler.
     const bool commandsOnly = argc > 1 && std::strcmp(argv[1], "--commands") == 0;
-    for (std::size_t records : {std::size_t(10000), std::size_t(100000)})
-        CompareCommandFileRead(dir, records);
+    if (commandsOnly && argc > 2) {
+        CompareCommandFileRead(dir, std::strtoul(argv[2], nullptr, 10));
+    } else {
+        for (std::size_t records : {std::size_t(10000), std::size_t(100000)})
+            CompareCommandFileRead(dir, records);
+    }
     if (commandsOnly) {
         std::filesystem::remove_all(dir);
         return 0;

@@ -485,6 +485,10 @@ bool CommandFileReader::Read(const std::string& path)
     if (!plainTexts)
         throw std::bad_alloc();
     RecordCollector plainRecords(plainTexts.get(), false);
+    // Most records stand on a line of their own, of some hundred bytes: a
+    // guess that spares most of the vector's growth and stays well below
+    // the size of the file.
+    plainRecords.Reserve(std::min(m_LineStarts.size(), length / 64 + 1));
     LineCursor plainLines(m_LineStarts);
     switch (PlainCommandFile(text, length)
                 .Read(plainRecords, [&](std::size_t offset) { return plainLines.LineOf(static_cast<std::ptrdiff_t>(offset)); },

@@ -40,6 +40,14 @@ static_assert(FieldId == static_cast<int>(UiCommandData::Id) && FieldUiName == s
                   FieldCheckable == static_cast<int>(UiCommandData::FieldCount),
               "the reader's fields follow the record's");
 
+// Whether key is the literal; of a length known here, so that the compiler
+// compares it inline.
+template <std::size_t N>
+bool Is(std::string_view key, const char (&literal)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
+}
+
 // The field an attribute name stands for (names are case-sensitive), or FieldCount.
 int FieldOf(std::string_view key)
 {
@@ -47,23 +55,23 @@ int FieldOf(std::string_view key)
         return FieldCount;
     switch (key[0]) {
     case 'I':
-        return key == "Id" ? FieldId : key == "Icon" ? FieldIcon : FieldCount;
+        return Is(key, "Id") ? FieldId : Is(key, "Icon") ? FieldIcon : FieldCount;
     case 'U':
-        return key == "UiName" ? FieldUiName : FieldCount;
+        return Is(key, "UiName") ? FieldUiName : FieldCount;
     case 'T':
-        return key == "Tooltip" ? FieldTooltip : key == "ToolBar" ? FieldToolBar : FieldCount;
+        return Is(key, "Tooltip") ? FieldTooltip : Is(key, "ToolBar") ? FieldToolBar : FieldCount;
     case 'S':
-        return key == "ShortCut" ? FieldShortCut : FieldCount;
+        return Is(key, "ShortCut") ? FieldShortCut : FieldCount;
     case 'M':
-        return key == "MenuBar" ? FieldMenuBar : FieldCount;
+        return Is(key, "MenuBar") ? FieldMenuBar : FieldCount;
     case 'C':
-        return key == "Checkable" ? FieldCheckable : FieldCount;
+        return Is(key, "Checkable") ? FieldCheckable : FieldCount;
     case 'N':
-        return key == "Name" ? FieldName : FieldCount;
+        return Is(key, "Name") ? FieldName : FieldCount;
     case 'O':
-        return key == "Orientation" ? FieldOrientation : FieldCount;
+        return Is(key, "Orientation") ? FieldOrientation : FieldCount;
     case 'D':
-        return key == "DockArea" ? FieldDockArea : FieldCount;
+        return Is(key, "DockArea") ? FieldDockArea : FieldCount;
     default:
         return FieldCount;
     }
@@ -107,11 +115,13 @@ std::string RecordCollector::Add(bool isCommand, int line, const std::vector<Rec
     // value of each known one kept.
     const std::string_view* values[FieldCount] = {};
     m_Seen = 0;
+    m_Fields.clear();
     m_Others.clear();
     if (!m_ManyOthers.empty())
         m_ManyOthers.clear();
     for (const RecordAttribute& attribute : attributes) {
         const int field = FieldOf(attribute.name);
+        m_Fields.push_back(field);
         if (GivenTwice(field, attribute.name))
             return "attribute " + std::string(attribute.name) + " is given twice";
         const std::size_t size = attribute.value.size();
@@ -148,10 +158,10 @@ std::string RecordCollector::Add(bool isCommand, int line, const std::vector<Rec
     else if (!checkable.empty() && checkable != "false" && checkable != "0")
         return "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"";
     data.line = line;
-    for (const RecordAttribute& attribute : attributes) {
-        const int field = FieldOf(attribute.name);
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const int field = m_Fields[i];
         if (field < static_cast<int>(UiCommandData::FieldCount))
-            data.offsets[field] = static_cast<std::uint32_t>(Keep(attribute.value));
+            data.offsets[field] = static_cast<std::uint32_t>(Keep(attributes[i].value));
     }
     m_Records.push_back(data);
     return std::string();

@@ -55,9 +55,11 @@ private:
     std::size_t m_Kept = 0;
     std::vector<UiCommandData> m_Records;
     std::vector<UiToolBar> m_ToolBars;
-    // The known fields of the record being read, as bits, and the names of
-    // its other attributes, for the check that none is given twice.
+    // Of the record being read: the known fields it gives, as bits, the field
+    // of each attribute, and the names of its other attributes, for the
+    // check that none is given twice.
     unsigned m_Seen = 0;
+    std::vector<int> m_Fields;  // of each attribute
     std::vector<std::string_view> m_Others;
     std::unordered_set<std::string_view> m_ManyOthers;
 };
