@@ -1,5 +1,6 @@
 #include "commands/PlainCommandFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -147,12 +148,12 @@ bool PlainCommandFile::Attribute(bool collect)
         return false;
     const char quote = m_Text[m_At + 1];
     m_At += 2;
-    const std::size_t valueStart = collect ? m_Values.size() : 0;
+    const char* const value = m_Write;
     while (true) {
         // Up to the next character that needs a look; the rest is taken as it is.
         const std::size_t run = SkipValueRun(m_At, quote);
         if (collect)
-            m_Values.append(m_Text + m_At, run - m_At);
+            m_Write = std::copy(m_Text + m_At, m_Text + run, m_Write);
         m_At = run;
         if (m_At >= m_Length)
             return false;
@@ -168,13 +169,16 @@ bool PlainCommandFile::Attribute(bool collect)
         if (!found)
             return false;
         if (collect)
-            m_Values += found->character;
+            *m_Write++ = found->character;
         m_At += 1 + found->length;
     }
     ++m_At;  // the closing quote
     if (collect) {
-        m_ValueSpans.emplace_back(valueStart, m_Values.size() - valueStart);
-        m_Attributes.push_back({std::string_view(m_Text + name, nameEnd - name), std::string_view()});
+        m_Attributes.push_back({std::string_view(m_Text + name, nameEnd - name),
+                                std::string_view(value, static_cast<std::size_t>(m_Write - value))});
+        // A byte between values, where the records may end a value it kept
+        // with a zero before the next is moved.
+        ++m_Write;
     }
     return true;
 }
@@ -193,14 +197,13 @@ bool PlainCommandFile::Declaration()
             return true;
         }
         const std::size_t name = m_At;
-        m_Values.clear();
-        m_ValueSpans.clear();
+        m_Write = m_Records->Unkept();
         m_Attributes.clear();
         if (blanks == 0 || !Attribute(true))
             return false;
         const std::string_view key(m_Text + name, m_Attributes.back().name.size());
         if (key == "encoding") {
-            if (encoding || !EqualsNoCase(m_Values, "UTF-8"))
+            if (encoding || !EqualsNoCase(m_Attributes.back().value, "UTF-8"))
                 return false;
             encoding = true;
         }
@@ -233,8 +236,7 @@ bool PlainCommandFile::Record()
         return false;
     const bool collect = m_Records != nullptr;
     if (collect) {
-        m_Values.clear();
-        m_ValueSpans.clear();
+        m_Write = m_Records->Unkept();
         m_Attributes.clear();
     }
     while (true) {
@@ -253,8 +255,6 @@ bool PlainCommandFile::Record()
 
 void PlainCommandFile::Collect(bool isCommand, std::size_t start)
 {
-    for (std::size_t i = 0; i < m_Attributes.size(); ++i)
-        m_Attributes[i].value = std::string_view(m_Values.data() + m_ValueSpans[i].first, m_ValueSpans[i].second);
     const int line = (*m_LineOf)(start);
     m_Reason = m_Records->Add(isCommand, line, m_Attributes);
     if (!m_Reason.empty()) {

@@ -62,10 +62,11 @@ private:
     std::size_t m_Length;
     std::size_t m_At = 0;
     // The record being collected: its attributes' names in the text and
-    // values decoded into m_Values, at these offsets and sizes.
-    std::vector<std::pair<std::size_t, std::size_t>> m_ValueSpans;
+    // values decoded into the records' buffer past what they keep, where
+    // m_Write is. A value decoded is no longer than it stands in the text,
+    // quotes included, so the buffer, as large as the text, holds them.
     std::vector<RecordAttribute> m_Attributes;
-    std::string m_Values;
+    char* m_Write = nullptr;
     // Null once a record is refused.
     RecordCollector* m_Records = nullptr;
     const std::function<int(std::size_t)>* m_LineOf = nullptr;

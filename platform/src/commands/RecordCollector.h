@@ -39,6 +39,10 @@ public:
     // or elsewhere.
     std::string Add(bool isCommand, int line, const std::vector<RecordAttribute>& attributes);
 
+    // The buffer past the texts kept so far, where a record's values may be
+    // decoded before Add keeps them.
+    char* Unkept() const { return m_Buffer + m_Kept; }
+
     // The command records, their texts in the buffer shrunk to what they
     // keep; the collector gives the buffer away with them.
     std::shared_ptr<const UiCommandBlock> TakeCommands();
