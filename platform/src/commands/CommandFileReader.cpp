@@ -27,23 +27,6 @@ namespace API {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b)
-{
-    std::size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool IsBlank(const char* text)
 {
     for (; *text; ++text) {
@@ -54,6 +37,21 @@ bool IsBlank(const char* text)
 }
 
 } // namespace
+
+bool CommandFileReader::NamesUtf8(std::string_view encoding)
+{
+    const char* const name = "UTF-8";
+    if (encoding.size() != std::strlen(name))
+        return false;
+    for (std::size_t i = 0; i < encoding.size(); ++i) {
+        char c = encoding[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
 
 std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t size)
 {
@@ -564,7 +562,7 @@ bool CommandFileReader::Read(const std::string& path)
                 return Fail(LineOf(node.offset_debug()),
                             "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
-            if (encoding && !EqualsNoCase(encoding.value(), "UTF-8"))
+            if (encoding && !NamesUtf8(encoding.value()))
                 return Fail(LineOf(node.offset_debug()),
                             std::string("the file declares the encoding \"") + encoding.value() +
                                 "\"; command files are UTF-8");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // The notes of the last read, in file order; also of a read that failed,
     // as far as the file was looked at.
     std::vector<Note> TakeNotes() { return std::move(m_Notes); }
+
+    // Whether an XML declaration's encoding name is UTF-8 (in any case).
+    static bool NamesUtf8(std::string_view encoding);
 
     // The offset of the first byte that is not valid UTF-8, or npos.
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);

@@ -1,5 +1,7 @@
 #include "commands/PlainCommandFile.h"
 
+#include "commands/CommandFileReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -55,22 +57,6 @@ bool Is(char c, unsigned char kind)
 bool IsBlank(char c)
 {
     return Is(c, Blank);
-}
-
-bool EqualsNoCase(std::string_view a, const char* b)
-{
-    if (a.size() != std::strlen(b))
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // XML's five named references, as they stand after the '&', and what each is.
@@ -203,7 +189,7 @@ bool PlainCommandFile::Declaration()
             return false;
         const std::string_view key(m_Text + name, m_Attributes.back().name.size());
         if (key == "encoding") {
-            if (encoding || !EqualsNoCase(m_Attributes.back().value, "UTF-8"))
+            if (encoding || !CommandFileReader::NamesUtf8(m_Attributes.back().value))
                 return false;
             encoding = true;
         }
