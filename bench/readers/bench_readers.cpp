@@ -140,7 +140,10 @@ double BinaryFloor(const std::string& path)
 
 std::string CommandFile(bool references, std::size_t records)
 {
-    std::string text = "<UiCommands>\n";
+    // The processing instruction keeps the file without references out of
+    // the plain form, so that both go through the same reader and the ratio
+    // is what the references cost.
+    std::string text = references ? "<UiCommands>\n" : "<?bench?>\n<UiCommands>\n";
     const std::string value = references ? [] { std::string v; for (int i = 0; i < 10; ++i) v += "&#65;"; return v; }()
                                          : std::string(50, 'A');
     for (std::size_t i = 0; i < records; ++i)
