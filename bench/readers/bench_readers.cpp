@@ -9,10 +9,16 @@
 //                           (in a child process of its own);
 //   command file            a file whose records are full of character
 //                           references against one of the same size without
-//                           any (the reference scan is one linear pass).
+//                           any (the reference scan is one linear pass);
+//   command file read       UiCommandManager::LoadFromFile of 10,000 and
+//                           100,000 records against pugixml's own parse of
+//                           the same bytes with the same options, in
+//                           alternating rounds.
 // VELMORA_BENCH_STL_MAX (facets, default 10000000) leaves the larger sizes out.
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/UiCommandManager.h>
+
+#include <pugixml.hpp>
 
 #ifdef VELMORA_BENCH_ADMESH
 #include <admesh/stl.h>
@@ -243,7 +249,10 @@ const Reader AssimpImport{"assimp import", [](const std::string& path) {
 
 std::string CommandFile(bool references, std::size_t records)
 {
-    std::string text = "<UiCommands>\n";
+    // The processing instruction keeps the file without references out of
+    // the plain form, so that both go through the same reader and the ratio
+    // is what the references cost.
+    std::string text = references ? "<UiCommands>\n" : "<?bench?>\n<UiCommands>\n";
     const std::string value = references ? [] { std::string v; for (int i = 0; i < 10; ++i) v += "&#65;"; return v; }()
                                          : std::string(50, 'A');
     for (std::size_t i = 0; i < records; ++i)
@@ -251,12 +260,100 @@ std::string CommandFile(bool references, std::size_t records)
     return text + "</UiCommands>\n";
 }
 
+// Records as an application's command file has them: every field of a
+// command filled, a separator after every tenth, some toolbars first.
+std::string TypicalCommandFile(std::size_t records)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UiCommands>\n";
+    for (int bar = 0; bar < 10; ++bar)
+        text += "  <ToolBar Name=\"ToolBar" + std::to_string(bar) +
+                "\" Orientation=\"Horizontal\" DockArea=\"TopToolBarArea\"/>\n";
+    for (std::size_t i = 0; i < records; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string menu = "Menu " + std::to_string(i % 20);
+        text += "  <Command Id=\"Command" + n + "\" UiName=\"&amp;Command " + n + "...\" Tooltip=\"Runs command number " +
+                n + "\" Icon=\":/res/command.png\"" + (i % 7 == 0 ? " Checkable=\"true\"" : "") + " MenuBar=\"" + menu +
+                "\"" + (i % 3 == 0 ? " ToolBar=\"ToolBar" + std::to_string(i % 10) + "\"" : "") + "/>\n";
+        if (i % 10 == 9)
+            text += "  <Command Id=\"-\" MenuBar=\"" + menu + "\"/>\n";
+    }
+    return text + "</UiCommands>\n";
+}
+
+struct Spread
+{
+    double median, low, high;
+};
+
+Spread SpreadOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front(), times.back()};
+}
+
+// The platform's read of a command file of that many records beside
+// pugixml's parse of the same bytes, already in memory, with the options the
+// reader gives it. The two take turns, round by round, so that whatever the
+// machine does meanwhile falls on both alike.
+void CompareCommandFileRead(const std::filesystem::path& dir, std::size_t records)
+{
+    const std::string path = (dir / ("commands-" + std::to_string(records) + ".xml")).string();
+    const std::string bytes = TypicalCommandFile(records);
+    Write(path, bytes);
+    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment;
+    const int rounds = records >= 100000 ? 11 : 41;
+    std::vector<double> readerTimes, pugixmlTimes;
+    for (int round = 0; round < rounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            Tarvo::API::UiCommandManager manager;
+            if (!manager.LoadFromFile(path)) {
+                std::fprintf(stderr, "bench_readers: %s\n", manager.GetLastError().c_str());
+                std::exit(1);
+            }
+        }
+        auto middle = std::chrono::steady_clock::now();
+        {
+            pugi::xml_document document;
+            if (!document.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8)) {
+                std::fprintf(stderr, "bench_readers: pugixml refused the command file\n");
+                std::exit(1);
+            }
+        }
+        auto end = std::chrono::steady_clock::now();
+        readerTimes.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        pugixmlTimes.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    const Spread reader = SpreadOf(readerTimes);
+    const Spread pugixml = SpreadOf(pugixmlTimes);
+    const double megabytes = bytes.size() / 1e6;
+    std::printf("command file read (%zu records, %.1f MB, %d rounds): UiCommandManager %.2f ms (%.2f-%.2f, %.0f MB/s), "
+                "pugixml load_buffer %.2f ms (%.2f-%.2f, %.0f MB/s), ratio %.2f\n",
+                records, megabytes, rounds, reader.median, reader.low, reader.high, megabytes / reader.median * 1e3,
+                pugixml.median, pugixml.low, pugixml.high, megabytes / pugixml.median * 1e3,
+                reader.median / pugixml.median);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_readers." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+
+    // --commands [N]: only the command file reads against pugixml (of N
+    // records), for a profiler.
+    const bool commandsOnly = argc > 1 && std::strcmp(argv[1], "--commands") == 0;
+    if (commandsOnly && argc > 2) {
+        CompareCommandFileRead(dir, std::strtoul(argv[2], nullptr, 10));
+    } else {
+        for (std::size_t records : {std::size_t(10000), std::size_t(100000)})
+            CompareCommandFileRead(dir, records);
+    }
+    if (commandsOnly) {
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
 
     const char* maxText = std::getenv("VELMORA_BENCH_STL_MAX");
     const double maxFacets = maxText ? std::atof(maxText) : 1e7;

@@ -577,3 +577,74 @@ TEST_F(CommandFileTest, FileLargerThanTheLimitIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Files next to the plain form most command files have, each read by the
+// reader that takes it; all give the same records as ever. A value's tab or
+// line break becomes a blank (XML's normalisation of attribute values), a
+// line break and carriage return one blank.
+struct NearlyPlainFile
+{
+    std::string name;
+    std::string text;
+    std::string uiName;  // of the first record
+    int line;            // of the first record
+};
+
+class NearlyPlainFileTest : public CommandFileTest, public ::testing::WithParamInterface<NearlyPlainFile>
+{
+};
+
+TEST_P(NearlyPlainFileTest, LoadsAsEver)
+{
+    const NearlyPlainFile& file = GetParam();
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write("nearly.xml", file.text))) << manager.GetLastError();
+    ASSERT_GE(manager.GetUiCommandCount(), 1);
+    EXPECT_EQ(manager.GetUiCommand(0).GetUiName(), file.uiName);
+    EXPECT_EQ(manager.GetUiCommand(0).GetLine(), file.line);
+    EXPECT_TRUE(manager.GetLoadNotes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandFile, NearlyPlainFileTest,
+    ::testing::Values(
+        NearlyPlainFile{"plain", "<UiCommands>\n<Command Id=\"A\" UiName=\"a &amp; b &apos;c&quot;\"/>\n</UiCommands>",
+                        "a & b 'c\"", 2},
+        NearlyPlainFile{"single quotes and blanks before the end",
+                        "<?xml version='1.0' encoding='utf-8'?>\n<UiCommands >\n\n<Command Id='A' UiName='\"q\"' />\n"
+                        "</UiCommands>\n<!-- end -->\n",
+                        "\"q\"", 4},
+        NearlyPlainFile{"tab and line breaks in a value",
+                        "<UiCommands>\n<Command Id=\"A\" UiName=\"a\tb\nc\r\nd\"/>\n</UiCommands>", "a b c d", 2},
+        NearlyPlainFile{"character reference", "<UiCommands>\n<Command Id=\"A\" UiName=\"&#65;&#x42;\"/>\n</UiCommands>",
+                        "AB", 2},
+        NearlyPlainFile{"blanks around the equals sign",
+                        "<UiCommands>\n<Command Id = \"A\" UiName =\n'x'/>\n</UiCommands>", "x", 2},
+        NearlyPlainFile{"record with an end tag", "<UiCommands><Command Id=\"A\" UiName=\"x\"></Command></UiCommands>", "x", 1},
+        NearlyPlainFile{"processing instruction and text-free CDATA",
+                        "<?xml version=\"1.0\"?>\n<?app x?>\n<UiCommands>\n<Command Id=\"A\" UiName=\"x\"/>\n"
+                        "<![CDATA[  ]]>\n</UiCommands>",
+                        "x", 4},
+        NearlyPlainFile{"non-ASCII value", "<UiCommands>\n<Command Id=\"A\" UiName=\"\xC3\x96" "ffnen\"/>\n</UiCommands>",
+                        "\xC3\x96" "ffnen", 2}),
+    CaseName<NearlyPlainFile>);
+
+// A record refused in a file that is otherwise plain is reported only if no
+// XML error follows it: the XML error comes first, as it always did.
+TEST_F(CommandFileTest, XmlErrorAfterARefusedRecordComesFirst)
+{
+    UiCommandManager manager;
+    ::testing::internal::CaptureStderr();
+    const std::string refused = Write("refused.xml", "<UiCommands>\n<Command UiName=\"x\"/>\n<Command Id=\"A\"/>\n</UiCommands>");
+    EXPECT_FALSE(manager.LoadFromFile(refused));
+    EXPECT_EQ(manager.GetLastError(), refused + ":2: a <Command> record has no Id attribute");
+    const std::string malformed =
+        Write("malformed.xml", "<UiCommands>\n<Command UiName=\"x\"/>\n<Command Id=\"A\"/>\n</UiCommand>");
+    EXPECT_FALSE(manager.LoadFromFile(malformed));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(manager.GetLastError(), malformed + ":4: malformed XML: Start-end tags mismatch");
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 #include "commands/CommandFileReader.h"
 
+#include "commands/PlainCommandFile.h"
+#include "commands/RecordCollector.h"
 #include "commands/UiCommandData.h"
-#include "commands/UiToolBarData.h"
 #include "io/RegularFile.h"
 
 #include <pugixml.hpp>
@@ -26,23 +27,6 @@ namespace API {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b)
-{
-    std::size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool IsBlank(const char* text)
 {
     for (; *text; ++text) {
@@ -53,6 +37,21 @@ bool IsBlank(const char* text)
 }
 
 } // namespace
+
+bool CommandFileReader::NamesUtf8(std::string_view encoding)
+{
+    const char* const name = "UTF-8";
+    if (encoding.size() != std::strlen(name))
+        return false;
+    for (std::size_t i = 0; i < encoding.size(); ++i) {
+        char c = encoding[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
 
 std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t size)
 {
@@ -381,59 +380,37 @@ bool ScanMarkup(std::string_view text, std::size_t& problem, std::string& reason
     return true;
 }
 
-// The attributes a record's fields come from. Any other attribute is
-// allowed and checked, and not kept.
-enum Field {
-    FieldId,
-    FieldUiName,
-    FieldTooltip,
-    FieldIcon,
-    FieldShortCut,
-    FieldMenuBar,
-    FieldToolBar,
-    FieldCheckable,
-    FieldName,
-    FieldOrientation,
-    FieldDockArea,
-    FieldCount
+// The line of each record, as LineOf gives it: the records come in file
+// order, so the line starts are walked once instead of searched for each.
+class LineCursor
+{
+public:
+    explicit LineCursor(const std::vector<std::size_t>& lineStarts) : m_LineStarts(lineStarts) {}
+
+    int LineOf(std::ptrdiff_t offset)
+    {
+        if (offset < 0)
+            return 0;
+        if (offset < m_Last)
+            m_Cursor = 0;
+        m_Last = offset;
+        while (m_Cursor < m_LineStarts.size() && m_LineStarts[m_Cursor] <= static_cast<std::size_t>(offset))
+            ++m_Cursor;
+        return static_cast<int>(m_Cursor);
+    }
+
+private:
+    const std::vector<std::size_t>& m_LineStarts;
+    std::size_t m_Cursor = 0;
+    std::ptrdiff_t m_Last = 0;
 };
 
-// The first seven are the fields a command record keeps, in its order.
-static_assert(FieldId == static_cast<int>(UiCommandData::Id) && FieldUiName == static_cast<int>(UiCommandData::UiName) &&
-                  FieldTooltip == static_cast<int>(UiCommandData::Tooltip) &&
-                  FieldIcon == static_cast<int>(UiCommandData::Icon) &&
-                  FieldShortCut == static_cast<int>(UiCommandData::ShortCut) &&
-                  FieldMenuBar == static_cast<int>(UiCommandData::MenuBar) &&
-                  FieldToolBar == static_cast<int>(UiCommandData::ToolBar) &&
-                  FieldCheckable == static_cast<int>(UiCommandData::FieldCount),
-              "the reader's fields follow the record's");
-
-// The field an attribute name stands for (names are case-sensitive), or FieldCount.
-int FieldOf(const char* key)
+std::size_t ChildCount(pugi::xml_node node)
 {
-    auto is = [key](const char* name) { return std::strcmp(key + 1, name + 1) == 0; };
-    switch (key[0]) {
-    case 'I':
-        return is("Id") ? FieldId : is("Icon") ? FieldIcon : FieldCount;
-    case 'U':
-        return is("UiName") ? FieldUiName : FieldCount;
-    case 'T':
-        return is("Tooltip") ? FieldTooltip : is("ToolBar") ? FieldToolBar : FieldCount;
-    case 'S':
-        return is("ShortCut") ? FieldShortCut : FieldCount;
-    case 'M':
-        return is("MenuBar") ? FieldMenuBar : FieldCount;
-    case 'C':
-        return is("Checkable") ? FieldCheckable : FieldCount;
-    case 'N':
-        return is("Name") ? FieldName : FieldCount;
-    case 'O':
-        return is("Orientation") ? FieldOrientation : FieldCount;
-    case 'D':
-        return is("DockArea") ? FieldDockArea : FieldCount;
-    default:
-        return FieldCount;
-    }
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -500,6 +477,30 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
 
+    int line = 0;
+    std::string refusal;
+    std::unique_ptr<char, Free> plainTexts(static_cast<char*>(std::malloc(length + 1)));
+    if (!plainTexts)
+        throw std::bad_alloc();
+    RecordCollector plainRecords(plainTexts.get(), false);
+    // Most records stand on a line of their own, of some hundred bytes: a
+    // guess that spares most of the vector's growth and stays well below
+    // the size of the file.
+    plainRecords.Reserve(std::min(m_LineStarts.size(), length / 64 + 1));
+    LineCursor plainLines(m_LineStarts);
+    switch (PlainCommandFile(text, length)
+                .Read(plainRecords, [&](std::size_t offset) { return plainLines.LineOf(static_cast<std::ptrdiff_t>(offset)); },
+                      line, refusal)) {
+    case PlainCommandFile::Outcome::Read:
+        m_Text.reset();  // the records' texts are in a buffer of their own
+        return Keep(plainRecords, plainTexts);
+    case PlainCommandFile::Outcome::Refused:
+        return Fail(line, refusal);
+    case PlainCommandFile::Outcome::NotPlain:
+        break;
+    }
+    plainTexts.reset();
+
     // What the checks after parsing need of the raw text, taken now: pugixml
     // parses the text in place and changes it. Reported in the same order.
     std::size_t problem = 0;
@@ -561,7 +562,7 @@ bool CommandFileReader::Read(const std::string& path)
                 return Fail(LineOf(node.offset_debug()),
                             "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
-            if (encoding && !EqualsNoCase(encoding.value(), "UTF-8"))
+            if (encoding && !NamesUtf8(encoding.value()))
                 return Fail(LineOf(node.offset_debug()),
                             std::string("the file declares the encoding \"") + encoding.value() +
                                 "\"; command files are UTF-8");
@@ -573,30 +574,10 @@ bool CommandFileReader::Read(const std::string& path)
         return Fail(LineOf(root.offset_debug()), std::string("the root element is <") + root.name() +
                                                      ">, expected <UiCommands>");
 
-    std::vector<UiCommandData> records;
-    std::vector<UiToolBar> toolBars;
-    // The command records' texts are moved to the front of the buffer as
-    // each record is read, and stay there: this many bytes are kept so far.
-    std::size_t kept = 0;
-    // Most of a record is one line of some 150 bytes (a guess, bounded, so
-    // that a large file of blanks does not reserve much).
-    records.reserve(std::min<std::size_t>(length / 128 + 1, 65536));
-    // Attribute names other than the known ones, of the record being read,
-    // for the check that none is given twice.
-    std::vector<const char*> others;
-    std::unordered_set<std::string_view> manyOthers;
-    // The line of a record, as LineOf gives it: the records come in file
-    // order, so the line starts are walked once instead of searched for each.
-    std::size_t lineCursor = 0;
-    std::ptrdiff_t lastOffset = 0;
-    auto recordLine = [&](std::ptrdiff_t offset) {
-        if (offset < lastOffset)
-            return LineOf(offset);
-        lastOffset = offset;
-        while (lineCursor < m_LineStarts.size() && m_LineStarts[lineCursor] <= static_cast<std::size_t>(offset))
-            ++lineCursor;
-        return static_cast<int>(lineCursor);
-    };
+    RecordCollector records(buffer, references);
+    records.Reserve(ChildCount(root));
+    LineCursor lines(m_LineStarts);
+    std::vector<RecordAttribute> attributes;
     for (pugi::xml_node node : root.children()) {
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
@@ -608,7 +589,7 @@ bool CommandFileReader::Read(const std::string& path)
         }
         if (type != pugi::node_element)
             continue;
-        const int line = recordLine(node.offset_debug());
+        const int line = lines.LineOf(node.offset_debug());
         const char* name = node.name();
         const bool isCommand = std::strcmp(name, "Command") == 0;
         if (!isCommand && std::strcmp(name, "ToolBar") != 0)
@@ -621,107 +602,21 @@ bool CommandFileReader::Read(const std::string& path)
                                                                ? "<" + std::string(child.name()) + ">"
                                                                : std::string("text")));
         }
-
-        // One pass over the attributes: each is checked in file order, and
-        // the value of each known one kept with its length.
-        const char* values[FieldCount] = {};
-        std::size_t sizes[FieldCount];  // set with values
-        // The fields a command record keeps, in the order of the file.
-        int order[UiCommandData::FieldCount];
-        int orderCount = 0;
-        unsigned seen = 0;
-        others.clear();
-        manyOthers.clear();
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            const char* key = attribute.name();
-            const int field = FieldOf(key);
-            bool twice;
-            if (field != FieldCount) {
-                twice = (seen & (1u << field)) != 0;
-                seen |= 1u << field;
-            } else if (!manyOthers.empty()) {
-                twice = !manyOthers.insert(key).second;
-            } else {
-                twice = std::any_of(others.begin(), others.end(),
-                                    [key](const char* other) { return std::strcmp(other, key) == 0; });
-                others.push_back(key);
-                // Past a few, a set keeps a record of many attributes linear.
-                if (!twice && others.size() > 16)
-                    manyOthers.insert(others.begin(), others.end());
-            }
-            if (twice)
-                return Fail(line, "attribute " + std::string(key) + " is given twice");
-            const char* value = attribute.value();
-            std::size_t valueSize = std::strlen(value);
-            if (valueSize > MaxValueSize)
-                return Fail(line, "attribute " + std::string(key) + " is " + std::to_string(valueSize) +
-                                      " bytes long (at most " + std::to_string(MaxValueSize) + ")");
-            // Character references can name code points that are not text.
-            if (references && FindInvalidUtf8(value, valueSize) != std::string::npos)
-                return Fail(line, "attribute " + std::string(key) + " holds a character reference that is not valid text");
-            if (field != FieldCount) {
-                values[field] = value;
-                sizes[field] = valueSize;
-                if (field < static_cast<int>(UiCommandData::FieldCount))
-                    order[orderCount++] = field;
-            }
-        }
-        auto assign = [&](std::string& to, int field) {
-            if (values[field])
-                to.assign(values[field], sizes[field]);
-        };
-        if (isCommand) {
-            if (!values[FieldId])
-                return Fail(line, "a <Command> record has no Id attribute");
-            UiCommandData data;
-            const std::string_view checkable = values[FieldCheckable]
-                                                   ? std::string_view(values[FieldCheckable], sizes[FieldCheckable])
-                                                   : std::string_view();
-            if (checkable == "true" || checkable == "1")
-                data.checkable = true;
-            else if (!checkable.empty() && checkable != "false" && checkable != "0")
-                return Fail(line, "Checkable is \"" + std::string(checkable) + "\"; it must be \"true\" or \"false\"");
-            data.line = line;
-            // pugixml decoded each value where it stood in the buffer and
-            // ended it with a zero. Taken in file order, each value moves to
-            // at or before where it stands, since what is kept before it came
-            // from earlier in the file, with the markup between left out:
-            // nothing that is still to be read is overwritten. The record is
-            // checked whole before, as the checks read its attribute names.
-            for (int k = 0; k < orderCount; ++k) {
-                const int field = order[k];
-                char* to = buffer + kept;
-                assert(to <= values[field] && values[field] + sizes[field] <= buffer + have);
-                std::memmove(to, values[field], sizes[field] + 1);
-                data.offsets[field] = static_cast<std::uint32_t>(kept);
-                kept += sizes[field] + 1;
-            }
-            records.push_back(data);
-        } else {
-            if (!values[FieldName])
-                return Fail(line, "a <ToolBar> record has no Name attribute");
-            auto data = std::make_shared<UiToolBarData>();
-            assign(data->name, FieldName);
-            assign(data->orientation, FieldOrientation);
-            assign(data->dockArea, FieldDockArea);
-            data->line = line;
-            toolBars.emplace_back(std::move(data));
-        }
+        attributes.clear();
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+            attributes.push_back({attribute.name(), attribute.value()});
+        const std::string reason = records.Add(isCommand, line, attributes);
+        if (!reason.empty())
+            return Fail(line, reason);
     }
-    // The records' texts are the start of the buffer now, and the rest of
-    // it goes back; the records then point to wherever realloc left it.
-    // If realloc cannot shrink it, the buffer stays as it was, whole.
-    char* texts = static_cast<char*>(std::realloc(buffer, std::max<std::size_t>(kept, 1)));
-    if (!texts)
-        texts = buffer;
-    static_cast<void>(m_Text.release());  // the block owns it from here
-    auto block = std::make_shared<UiCommandBlock>();
-    block->text = texts;
-    for (UiCommandData& data : records)
-        data.text = texts;
-    block->records = std::move(records);
-    m_Commands = std::move(block);
-    m_ToolBars = std::move(toolBars);
+    return Keep(records, m_Text);
+}
+
+bool CommandFileReader::Keep(RecordCollector& records, std::unique_ptr<char, Free>& texts)
+{
+    static_cast<void>(texts.release());  // the block owns it from here
+    m_Commands = records.TakeCommands();
+    m_ToolBars = records.TakeToolBars();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace Tarvo {
 namespace API {
 
 struct UiCommandBlock;
+class RecordCollector;
 
 // Reads a command file (docs/command-file.md) into records. Either the whole
 // file is read, or nothing is and the error says "file:line: reason".
@@ -46,6 +48,9 @@ public:
     // as far as the file was looked at.
     std::vector<Note> TakeNotes() { return std::move(m_Notes); }
 
+    // Whether an XML declaration's encoding name is UTF-8 (in any case).
+    static bool NamesUtf8(std::string_view encoding);
+
     // The offset of the first byte that is not valid UTF-8, or npos.
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);
 
@@ -57,6 +62,8 @@ private:
     {
         void operator()(char* text) const { std::free(text); }
     };
+    // Hands the records and their texts, in the buffer texts holds, to the block.
+    bool Keep(RecordCollector& records, std::unique_ptr<char, Free>& texts);
 
     std::string m_Path;
     // The file as read, with a zero byte after it; from malloc, so that the

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <VelmoraAPI/UiToolBar.h>
+
+#include "commands/UiCommandData.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace Tarvo {
+namespace API {
+
+// One attribute of a record as the file gives it, its value decoded.
+struct RecordAttribute
+{
+    std::string_view name;
+    std::string_view value;
+};
+
+// Checks the records of a command file one by one and keeps them: the
+// command records' texts are moved to the front of the buffer the file was
+// read into, which the block of records owns in the end.
+class RecordCollector
+{
+public:
+    // buffer: the file as read, from malloc. references: whether the file
+    // holds character references, which can name code points that are no text.
+    RecordCollector(char* buffer, bool references) : m_Buffer(buffer), m_References(references) {}
+
+    void Reserve(std::size_t records) { m_Records.reserve(records); }
+
+    // Checks a <Command> (isCommand) or <ToolBar> record of the line and
+    // keeps it; returns the reason it is refused, or an empty text. The
+    // values lie in the buffer at or after where the record's texts go next,
+    // or elsewhere.
+    std::string Add(bool isCommand, int line, const std::vector<RecordAttribute>& attributes);
+
+    // The buffer past the texts kept so far, where a record's values may be
+    // decoded before Add keeps them.
+    char* Unkept() const { return m_Buffer + m_Kept; }
+
+    // The command records, their texts in the buffer shrunk to what they
+    // keep; the collector gives the buffer away with them.
+    std::shared_ptr<const UiCommandBlock> TakeCommands();
+    std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
+
+private:
+    bool GivenTwice(int field, std::string_view name);
+    std::size_t Keep(std::string_view value);
+
+    char* m_Buffer;
+    bool m_References;
+    // The command records' texts, moved to the front of the buffer as each
+    // record is read: this many bytes are kept so far.
+    std::size_t m_Kept = 0;
+    std::vector<UiCommandData> m_Records;
+    std::vector<UiToolBar> m_ToolBars;
+    // Of the record being read: the known fields it gives, as bits, the field
+    // of each attribute, and the names of its other attributes, for the
+    // check that none is given twice.
+    unsigned m_Seen = 0;
+    std::vector<int> m_Fields;  // of each attribute
+    std::vector<std::string_view> m_Others;
+    std::unordered_set<std::string_view> m_ManyOthers;
+};
+
+} // namespace API
+} // namespace Tarvo
