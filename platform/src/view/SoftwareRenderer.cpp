@@ -1018,6 +1018,13 @@ double CoveredRows(double lo, double hi, int scale, int height)
     return std::min(hi / scale, double(height)) - std::max(lo / scale, 0.0);
 }
 
+// Whether the scene's triangles are sorted into strips before they are
+// drawn (a large scene, drawn by more than one thread).
+bool IsBinned(const CostSample& sample)
+{
+    return sample.triangles >= BinnedTriangles && SoftwareRenderer::ThreadCount() > 1;
+}
+
 PictureCost CostFromSample(const CostSample& sample, const RenderScene& scene, int scale)
 {
     PictureCost cost;
@@ -1047,8 +1054,8 @@ PictureCost CostFromSample(const CostSample& sample, const RenderScene& scene, i
     }
     const double pixels = double(width) * height;
     // A large scene is sorted into the strips first, on all threads; every
-    // strip looks at every triangle of a small one.
-    const bool binned = sample.triangles >= BinnedTriangles && SoftwareRenderer::ThreadCount() > 1;
+    // strip looks at every triangle of a small one, and at every edge.
+    const bool binned = IsBinned(sample);
     cost.allThreads = sample.corners * CornerCost + (binned ? sample.triangles * BinCost : 0.0);
     cost.shared = area * PixelCost + pixels * ClearCost + rows * TriangleRowCost +
                   (lineLength + 82.0 * (width + height)) * LinePixelCost + drawnTriangles * StripTriangleCost +
@@ -1065,7 +1072,7 @@ double Milliseconds(const PictureCost& cost, const CostSample& sample, const Ren
     if (width <= 0 || height <= 0)
         return 0.0;
     const int bands = BandCount(cost, height);
-    const bool binned = sample.triangles >= BinnedTriangles && SoftwareRenderer::ThreadCount() > 1;
+    const bool binned = IsBinned(sample);
     const double scanned = (binned ? 0.0 : sample.triangles) + sample.edges;
     const int strips = StripCount(width, height, bands, static_cast<std::size_t>(scanned));
     const double ns = cost.allThreads / SoftwareRenderer::ThreadCount() + (cost.shared + strips * cost.perStrip) / bands;
