@@ -4,9 +4,10 @@
 
 #include <QMenu>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace Tarvo {
 namespace QtUi {
@@ -53,7 +54,7 @@ public:
     int RemoveMissing();
 
     /// How many files are kept, at least 1.
-    int GetMaximum() const { return m_Maximum; }
+    int GetMaximum() const;
     /// Sets how many files are kept; values below 1 count as 1. A smaller
     /// bound drops the oldest files at once.
     void SetMaximum(int maximum);
@@ -62,7 +63,7 @@ public:
     /// stays the application's; null detaches the current one.
     void SetMenu(QMenu* menu);
     /// The menu given to SetMenu(); null without one or once it is destroyed.
-    QMenu* GetMenu() const { return m_Menu; }
+    QMenu* GetMenu() const;
 
 signals:
     /// Emitted when the user picks a file in the menu; open it from here
@@ -79,9 +80,10 @@ private:
     void Store(const QStringList& files) const;
     void FillMenu();
 
-    QString m_Group;
-    int m_Maximum;
-    QPointer<QMenu> m_Menu;
+    // The group, the bound and the menu, behind a pointer so that they can
+    // change without changing the class's size.
+    class Private;
+    const std::unique_ptr<Private> m_Private;
 };
 
 } // namespace QtUi

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QMainWindow;
 
 namespace Tarvo {
@@ -41,7 +43,7 @@ public:
     ~KySavedLayout() override;
 
     /// The QSettings group given at construction.
-    const QString& GetGroup() const { return m_Group; }
+    const QString& GetGroup() const;
 
     /// Saves the window's layout now (closing the window saves it too);
     /// nothing when the window's command file did not load.
@@ -63,9 +65,10 @@ private slots:
     void OnAboutToQuit();
 
 private:
-    QMainWindow* m_Window;
-    QString m_Group;
-    bool m_Restored;
+    // The window, the group and whether the layout was restored, behind a
+    // pointer so that they can change without changing the class's size.
+    class Private;
+    const std::unique_ptr<Private> m_Private;
 };
 
 } // namespace QtUi

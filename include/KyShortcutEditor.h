@@ -4,21 +4,18 @@
 
 #include <QDialog>
 #include <QKeySequence>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
-class QTreeWidgetItem;
+#include <memory>
 
-namespace Ui {
-class ShortcutEditor;
-}
+class QTreeWidgetItem;
 
 namespace Tarvo {
 namespace QtUi {
 
-class KyCommandCatalog;
 class KyMainWindow;
+class KyShortcutEditorPrivate;
 
 /// A dialog that lists every command of a main window (text, id, shortcut,
 /// the command file's shortcut) and lets the user record, clear and reset
@@ -58,16 +55,6 @@ public:
     /// Destroys the dialog; changes not applied by OK are dropped.
     ~KyShortcutEditor() override;
 
-    /// The form record, for the library's own tests: its class is internal.
-    /// Applications do not use it. Its widgets are owned by the dialog.
-    const Ui::ShortcutEditor* GetForm() const { return m_Form; }
-    /// The sequence the dialog holds for a command, which OK applies; for the
-    /// library's own tests.
-    QKeySequence GetPendingShortcut(const QString& id) const { return m_Pending.value(id); }
-    /// True while a recorded sequence that another command holds waits for
-    /// Take Over or Keep; for the library's own tests.
-    bool HasConflict() const { return !m_ConflictId.isEmpty(); }
-
 public slots:
     /// OK: applies the shortcuts to the window and its views' toolbars, keeps
     /// what differs from the command file, and closes the dialog. Disabled
@@ -93,12 +80,10 @@ private:
     QStringList HoldersOf(const QKeySequence& sequence, const QString& except) const;
     void UpdateButtons();
 
-    Ui::ShortcutEditor* m_Form;
-    KyCommandCatalog* m_Catalog;
-    QString m_Group;
-    QMap<QString, QKeySequence> m_Pending;
-    QString m_ConflictId;
-    QKeySequence m_ConflictSequence;
+    // The form and the pending shortcuts, behind a pointer so that they can
+    // change without changing the class's size.
+    friend class KyShortcutEditorPrivate;
+    const std::unique_ptr<KyShortcutEditorPrivate> m_Private;
 };
 
 } // namespace QtUi

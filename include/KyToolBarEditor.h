@@ -3,21 +3,18 @@
 #include <VelmoraQtExport.h>
 
 #include <QDialog>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
-class QListWidgetItem;
+#include <memory>
 
-namespace Ui {
-class ToolBarEditor;
-}
+class QListWidgetItem;
 
 namespace Tarvo {
 namespace QtUi {
 
-class KyCommandCatalog;
 class KyMainWindow;
+class KyToolBarEditorPrivate;
 
 /// A dialog to show or hide each toolbar of a main window, to reorder or
 /// remove its entries and to add any command of the window or a separator
@@ -55,13 +52,6 @@ public:
     /// Destroys the dialog; changes not applied by OK are dropped.
     ~KyToolBarEditor() override;
 
-    /// The form record, for the library's own tests: its class is internal.
-    /// Applications do not use it. Its widgets are owned by the dialog.
-    const Ui::ToolBarEditor* GetForm() const { return m_Form; }
-    /// The entries the dialog holds for a toolbar, command ids and "-" for a
-    /// separator, which OK applies; for the library's own tests.
-    QStringList GetPendingEntries(const QString& toolBar) const { return m_Entries.value(toolBar); }
-
 public slots:
     /// OK: applies the toolbars' entries and visibility to the window, keeps
     /// what differs from the command file, and closes the dialog.
@@ -84,11 +74,10 @@ private:
     void ShowEntries();
     void Move(int step);
 
-    Ui::ToolBarEditor* m_Form;
-    KyCommandCatalog* m_Catalog;
-    QString m_Group;
-    QMap<QString, QStringList> m_Entries;
-    QMap<QString, bool> m_Visible;
+    // The form and the pending toolbars, behind a pointer so that they can
+    // change without changing the class's size.
+    friend class KyToolBarEditorPrivate;
+    const std::unique_ptr<KyToolBarEditorPrivate> m_Private;
 };
 
 } // namespace QtUi

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 
 namespace Tarvo {
@@ -37,18 +38,39 @@ QString Escaped(QString text)
 
 } // namespace
 
+class KyRecentFiles::Private
+{
+public:
+    explicit Private(const QString& group) : m_Group(group), m_Maximum(DefaultMaximum) {}
+
+    const QString m_Group;
+    int m_Maximum;
+    // The application's menu; cleared by Qt when the menu goes.
+    QPointer<QMenu> m_Menu;
+};
+
 KyRecentFiles::KyRecentFiles(const QString& group, QObject* parent)
-    : QObject(parent), m_Group(group), m_Maximum(DefaultMaximum), m_Menu()
+    : QObject(parent), m_Private(new Private(group))
 {
 }
 
 KyRecentFiles::~KyRecentFiles() = default;
 
+int KyRecentFiles::GetMaximum() const
+{
+    return m_Private->m_Maximum;
+}
+
+QMenu* KyRecentFiles::GetMenu() const
+{
+    return m_Private->m_Menu;
+}
+
 QStringList KyRecentFiles::GetFiles() const
 {
     // Cut to the maximum first, then one pass: a long list edited by hand
     // costs no more than the maximum.
-    const QStringList kept = KySettingsStore().ReadList(Key(m_Group), m_Maximum, MaximumPathLength);
+    const QStringList kept = KySettingsStore().ReadList(Key(m_Private->m_Group), m_Private->m_Maximum, MaximumPathLength);
     QStringList files;
     QSet<QString> seen;
     for (const QString& file : kept) {
@@ -66,9 +88,9 @@ void KyRecentFiles::Store(const QStringList& files) const
 {
     KySettingsStore store;
     if (files.isEmpty())
-        store.Remove(Key(m_Group));
+        store.Remove(Key(m_Private->m_Group));
     else
-        store.WriteList(Key(m_Group), files.mid(0, m_Maximum));
+        store.WriteList(Key(m_Private->m_Group), files.mid(0, m_Private->m_Maximum));
 }
 
 void KyRecentFiles::AddRecentFile(const QString& path)
@@ -109,18 +131,18 @@ int KyRecentFiles::RemoveMissing()
 
 void KyRecentFiles::SetMaximum(int maximum)
 {
-    m_Maximum = qMax(1, maximum);
+    m_Private->m_Maximum = qMax(1, maximum);
     bool longer = false;
-    KySettingsStore().ReadList(Key(m_Group), m_Maximum, MaximumPathLength, &longer);
+    KySettingsStore().ReadList(Key(m_Private->m_Group), m_Private->m_Maximum, MaximumPathLength, &longer);
     if (longer)
         Store(GetFiles());
 }
 
 void KyRecentFiles::SetMenu(QMenu* menu)
 {
-    if (m_Menu)
-        disconnect(m_Menu, nullptr, this, nullptr);
-    m_Menu = menu;
+    if (m_Private->m_Menu)
+        disconnect(m_Private->m_Menu, nullptr, this, nullptr);
+    m_Private->m_Menu = menu;
     if (!menu)
         return;
     connect(menu, SIGNAL(aboutToShow()), this, SLOT(OnAboutToShow()));
@@ -135,12 +157,12 @@ void KyRecentFiles::OnAboutToShow()
 
 void KyRecentFiles::FillMenu()
 {
-    if (!m_Menu)
+    if (!m_Private->m_Menu)
         return;
-    m_Menu->clear();
+    m_Private->m_Menu->clear();
     const QStringList files = GetFiles();
     if (files.isEmpty()) {
-        QAction* none = m_Menu->addAction(tr("No Recent Files"));
+        QAction* none = m_Private->m_Menu->addAction(tr("No Recent Files"));
         none->setEnabled(false);
         return;
     }
@@ -154,15 +176,15 @@ void KyRecentFiles::FillMenu()
         const QString shown = names.value(name) > 1 ? QDir::toNativeSeparators(file) : name;
         const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(Escaped(shown))
                                          : QStringLiteral("%1 %2").arg(number).arg(Escaped(shown));
-        QAction* action = m_Menu->addAction(text);
+        QAction* action = m_Private->m_Menu->addAction(text);
         action->setData(file);
         action->setToolTip(QDir::toNativeSeparators(file));
         action->setStatusTip(QDir::toNativeSeparators(file));
         connect(action, SIGNAL(triggered()), this, SLOT(OnTriggered()));
         ++number;
     }
-    m_Menu->addSeparator();
-    QAction* clear = m_Menu->addAction(tr("&Clear Menu"));
+    m_Private->m_Menu->addSeparator();
+    QAction* clear = m_Private->m_Menu->addAction(tr("&Clear Menu"));
     connect(clear, SIGNAL(triggered()), this, SLOT(OnClear()));
 }
 

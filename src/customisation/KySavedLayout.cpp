@@ -40,6 +40,17 @@ QString Key(const QString& group, const char* name)
 
 } // namespace
 
+class KySavedLayout::Private
+{
+public:
+    Private(QMainWindow* window, const QString& group) : m_Window(window), m_Group(group), m_Restored(false) {}
+
+    QMainWindow* const m_Window;
+    const QString m_Group;
+    // Set by the first Restore(): a later Show leaves the window as it is.
+    bool m_Restored;
+};
+
 KySavedLayout* KyMainWindow::EnableSavedLayout(const QString& group)
 {
     if (auto* found = findChild<KySavedLayout*>(QString(), Qt::FindDirectChildrenOnly))
@@ -48,7 +59,7 @@ KySavedLayout* KyMainWindow::EnableSavedLayout(const QString& group)
 }
 
 KySavedLayout::KySavedLayout(QMainWindow* window, const QString& group)
-    : QObject(window), m_Window(window), m_Group(group), m_Restored(false)
+    : QObject(window), m_Private(new Private(window, group))
 {
     window->installEventFilter(this);
     if (QCoreApplication::instance())
@@ -59,46 +70,51 @@ KySavedLayout::KySavedLayout(QMainWindow* window, const QString& group)
 
 KySavedLayout::~KySavedLayout() = default;
 
+const QString& KySavedLayout::GetGroup() const
+{
+    return m_Private->m_Group;
+}
+
 void KySavedLayout::Save() const
 {
     // A window built without its command file lacks the user's toolbars:
     // its layout would replace the one kept from a complete window.
-    if (HasCommandFileFailed(m_Window))
+    if (HasCommandFileFailed(m_Private->m_Window))
         return;
-    const QByteArray geometry = m_Window->saveGeometry();
-    const QByteArray state = m_Window->saveState(StateVersion);
+    const QByteArray geometry = m_Private->m_Window->saveGeometry();
+    const QByteArray state = m_Private->m_Window->saveState(StateVersion);
     KySettingsStore store;
-    store.WriteBytes(Key(m_Group, GeometryKey), geometry);
-    store.WriteBytes(Key(m_Group, StateKey), state);
-    store.WriteText(Key(m_Group, CheckKey), QString::fromLatin1(Check(geometry, state)));
+    store.WriteBytes(Key(m_Private->m_Group, GeometryKey), geometry);
+    store.WriteBytes(Key(m_Private->m_Group, StateKey), state);
+    store.WriteText(Key(m_Private->m_Group, CheckKey), QString::fromLatin1(Check(geometry, state)));
 }
 
 bool KySavedLayout::Restore()
 {
-    m_Restored = true;
+    m_Private->m_Restored = true;
     const KySettingsStore store;
-    if (!store.Contains(Key(m_Group, GeometryKey)) && !store.Contains(Key(m_Group, StateKey)))
+    if (!store.Contains(Key(m_Private->m_Group, GeometryKey)) && !store.Contains(Key(m_Private->m_Group, StateKey)))
         return false;
     bool geometryRefused = false;
     bool stateRefused = false;
-    const QByteArray geometry = store.ReadBytes(Key(m_Group, GeometryKey), &geometryRefused);
-    const QByteArray state = store.ReadBytes(Key(m_Group, StateKey), &stateRefused);
+    const QByteArray geometry = store.ReadBytes(Key(m_Private->m_Group, GeometryKey), &geometryRefused);
+    const QByteArray state = store.ReadBytes(Key(m_Private->m_Group, StateKey), &stateRefused);
     // The store has said why; one line is enough.
     if (geometryRefused || stateRefused)
         return false;
-    const QString check = store.ReadText(Key(m_Group, CheckKey));
+    const QString check = store.ReadText(Key(m_Private->m_Group, CheckKey));
     // A layout that was not written whole by Save is not handed to Qt at all:
     // half of a damaged state would leave the window half arranged.
     if (check.isEmpty() || check.toLatin1() != Check(geometry, state)) {
         qWarning().noquote() << QStringLiteral("VelmoraQt: the saved window layout in \"%1\" is damaged or foreign and is ignored")
-                                    .arg(m_Group);
+                                    .arg(m_Private->m_Group);
         return false;
     }
-    const QByteArray geometryBefore = m_Window->saveGeometry();
-    if (!m_Window->restoreGeometry(geometry) || !m_Window->restoreState(state, StateVersion)) {
-        m_Window->restoreGeometry(geometryBefore);
+    const QByteArray geometryBefore = m_Private->m_Window->saveGeometry();
+    if (!m_Private->m_Window->restoreGeometry(geometry) || !m_Private->m_Window->restoreState(state, StateVersion)) {
+        m_Private->m_Window->restoreGeometry(geometryBefore);
         qWarning().noquote() << QStringLiteral("VelmoraQt: the saved window layout in \"%1\" cannot be read and is ignored")
-                                    .arg(m_Group);
+                                    .arg(m_Private->m_Group);
         return false;
     }
     return true;
@@ -110,20 +126,20 @@ void KySavedLayout::Clear() const
     // the console's history for one, in the same group.
     KySettingsStore store;
     for (const char* key : {GeometryKey, StateKey, CheckKey})
-        store.Remove(Key(m_Group, key));
+        store.Remove(Key(m_Private->m_Group, key));
 }
 
 void KySavedLayout::OnAboutToQuit()
 {
     // A closed window was saved as it closed.
-    if (m_Window->isVisible())
+    if (m_Private->m_Window->isVisible())
         Save();
 }
 
 bool KySavedLayout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_Window) {
-        if (event->type() == QEvent::Show && !m_Restored)
+    if (watched == m_Private->m_Window) {
+        if (event->type() == QEvent::Show && !m_Private->m_Restored)
             Restore();
         else if (event->type() == QEvent::Close)
             Save();

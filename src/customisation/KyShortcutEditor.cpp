@@ -2,7 +2,7 @@
 
 #include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
-#include "ui_ShortcutEditor.h"
+#include "customisation/KyShortcutEditorPrivate.h"
 #include "core/KyQtCompat.h"
 
 #include <KyMainWindow.h>
@@ -21,10 +21,6 @@ namespace QtUi {
 namespace {
 
 const char* const ShortcutsGroup = "Shortcuts";
-// Set once the user pressed Reset All (a property of the dialog: a field
-// would change the exported class's size).
-const char* const ResetAllProperty = "_velmora_resetAll";
-
 enum Column { TextColumn = 0, IdColumn = 1, ShortcutColumn = 2, DefaultColumn = 3 };
 
 // Two sequences that Qt cannot tell apart while keys are being pressed: the
@@ -145,68 +141,60 @@ int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& g
 
 KyShortcutEditor::KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent)
     : QDialog(parent ? parent : window),
-      m_Form(new Ui::ShortcutEditor),
-      m_Catalog(KyCommandCatalog::For(window)),
-      m_Group(group),
-      m_Pending(),
-      m_ConflictId(),
-      m_ConflictSequence()
+      d(new KyShortcutEditorPrivate(KyCommandCatalog::For(window), group))
 {
-    m_Form->setupUi(this);
-    m_Form->conflictFrame->hide();
+    m_Private->m_Form.setupUi(this);
+    m_Private->m_Form.conflictFrame->hide();
     // The key sequence edit takes the focus in a line edit of its own, which
     // the label (the edit's buddy) does not name for screen readers.
-    if (auto* keys = m_Form->sequenceEdit->findChild<QLineEdit*>()) {
-        QString name = m_Form->sequenceLabel->text();
+    if (auto* keys = m_Private->m_Form.sequenceEdit->findChild<QLineEdit*>()) {
+        QString name = m_Private->m_Form.sequenceLabel->text();
         name.remove(QLatin1Char('&'));
         if (name.endsWith(QLatin1Char(':')))
             name.chop(1);
         keys->setAccessibleName(name);
     }
-    QTreeWidget* tree = m_Form->commandTree;
-    if (m_Catalog) {
-        for (const QString& id : m_Catalog->GetCommandIds()) {
+    QTreeWidget* tree = m_Private->m_Form.commandTree;
+    if (m_Private->m_Catalog) {
+        for (const QString& id : m_Private->m_Catalog->GetCommandIds()) {
             auto* item = new QTreeWidgetItem(tree);
-            item->setText(TextColumn, m_Catalog->GetText(id));
+            item->setText(TextColumn, m_Private->m_Catalog->GetText(id));
             item->setText(IdColumn, id);
-            item->setText(DefaultColumn, Shown(m_Catalog->GetDefaultShortcut(id)));
-            m_Pending.insert(id, m_Catalog->GetShortcut(id));
-            item->setText(ShortcutColumn, Shown(m_Pending.value(id)));
+            item->setText(DefaultColumn, Shown(m_Private->m_Catalog->GetDefaultShortcut(id)));
+            m_Private->m_Pending.insert(id, m_Private->m_Catalog->GetShortcut(id));
+            item->setText(ShortcutColumn, Shown(m_Private->m_Pending.value(id)));
         }
     }
     for (int column = 0; column < tree->columnCount(); ++column)
         tree->resizeColumnToContents(column);
 
-    connect(m_Form->filterEdit, SIGNAL(textChanged(const QString&)), this, SLOT(OnFilterChanged(const QString&)));
+    connect(m_Private->m_Form.filterEdit, SIGNAL(textChanged(const QString&)), this, SLOT(OnFilterChanged(const QString&)));
     connect(tree, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), this, SLOT(OnCurrentItemChanged()));
-    connect(m_Form->sequenceEdit, SIGNAL(editingFinished()), this, SLOT(OnSequenceRecorded()));
-    connect(m_Form->clearButton, SIGNAL(clicked()), this, SLOT(OnClear()));
-    connect(m_Form->resetButton, SIGNAL(clicked()), this, SLOT(OnReset()));
-    connect(m_Form->resetAllButton, SIGNAL(clicked()), this, SLOT(OnResetAll()));
-    connect(m_Form->takeOverButton, SIGNAL(clicked()), this, SLOT(OnTakeOver()));
-    connect(m_Form->keepButton, SIGNAL(clicked()), this, SLOT(OnKeepOld()));
-    connect(m_Form->buttonBox, SIGNAL(accepted()), this, SLOT(accept()));
-    connect(m_Form->buttonBox, SIGNAL(rejected()), this, SLOT(reject()));
+    connect(m_Private->m_Form.sequenceEdit, SIGNAL(editingFinished()), this, SLOT(OnSequenceRecorded()));
+    connect(m_Private->m_Form.clearButton, SIGNAL(clicked()), this, SLOT(OnClear()));
+    connect(m_Private->m_Form.resetButton, SIGNAL(clicked()), this, SLOT(OnReset()));
+    connect(m_Private->m_Form.resetAllButton, SIGNAL(clicked()), this, SLOT(OnResetAll()));
+    connect(m_Private->m_Form.takeOverButton, SIGNAL(clicked()), this, SLOT(OnTakeOver()));
+    connect(m_Private->m_Form.keepButton, SIGNAL(clicked()), this, SLOT(OnKeepOld()));
+    connect(m_Private->m_Form.buttonBox, SIGNAL(accepted()), this, SLOT(accept()));
+    connect(m_Private->m_Form.buttonBox, SIGNAL(rejected()), this, SLOT(reject()));
 
     if (tree->topLevelItemCount() > 0)
         tree->setCurrentItem(tree->topLevelItem(0));
     UpdateButtons();
 }
 
-KyShortcutEditor::~KyShortcutEditor()
-{
-    delete m_Form;
-}
+KyShortcutEditor::~KyShortcutEditor() = default;
 
 QString KyShortcutEditor::CurrentId() const
 {
-    const QTreeWidgetItem* item = m_Form->commandTree->currentItem();
+    const QTreeWidgetItem* item = m_Private->m_Form.commandTree->currentItem();
     return item && !item->isHidden() ? item->text(IdColumn) : QString();
 }
 
 QTreeWidgetItem* KyShortcutEditor::ItemOf(const QString& id) const
 {
-    QTreeWidget* tree = m_Form->commandTree;
+    QTreeWidget* tree = m_Private->m_Form.commandTree;
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         if (tree->topLevelItem(row)->text(IdColumn) == id)
             return tree->topLevelItem(row);
@@ -217,11 +205,11 @@ QTreeWidgetItem* KyShortcutEditor::ItemOf(const QString& id) const
 void KyShortcutEditor::OnFilterChanged(const QString& text)
 {
     const QString filter = text.trimmed();
-    QTreeWidget* tree = m_Form->commandTree;
+    QTreeWidget* tree = m_Private->m_Form.commandTree;
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = tree->topLevelItem(row);
         const QString id = item->text(IdColumn);
-        const QKeySequence sequence = m_Pending.value(id);
+        const QKeySequence sequence = m_Private->m_Pending.value(id);
         const bool shown = filter.isEmpty() || item->text(TextColumn).contains(filter, Qt::CaseInsensitive)
                            || id.contains(filter, Qt::CaseInsensitive)
                            || Shown(sequence).contains(filter, Qt::CaseInsensitive)
@@ -249,9 +237,9 @@ void KyShortcutEditor::OnCurrentItemChanged()
 void KyShortcutEditor::OnSequenceRecorded()
 {
     const QString id = CurrentId();
-    if (id.isEmpty() || HasConflict())
+    if (id.isEmpty() || m_Private->HasConflict())
         return;
-    Propose(id, m_Form->sequenceEdit->keySequence());
+    Propose(id, m_Private->m_Form.sequenceEdit->keySequence());
 }
 
 void KyShortcutEditor::OnClear()
@@ -265,19 +253,19 @@ void KyShortcutEditor::OnClear()
 void KyShortcutEditor::OnReset()
 {
     const QString id = CurrentId();
-    if (!id.isEmpty() && m_Catalog)
-        Propose(id, m_Catalog->GetDefaultShortcut(id));
+    if (!id.isEmpty() && m_Private->m_Catalog)
+        Propose(id, m_Private->m_Catalog->GetDefaultShortcut(id));
 }
 
 void KyShortcutEditor::OnResetAll()
 {
-    if (!m_Catalog)
+    if (!m_Private->m_Catalog)
         return;
-    m_ConflictId.clear();
-    m_Form->conflictFrame->hide();
-    setProperty(ResetAllProperty, true);
-    for (const QString& id : m_Catalog->GetCommandIds())
-        SetPending(id, m_Catalog->GetDefaultShortcut(id));
+    m_Private->m_ConflictId.clear();
+    m_Private->m_Form.conflictFrame->hide();
+    m_Private->m_ResetAll = true;
+    for (const QString& id : m_Private->m_Catalog->GetCommandIds())
+        SetPending(id, m_Private->m_Catalog->GetDefaultShortcut(id));
     UpdateButtons();
 }
 
@@ -289,47 +277,47 @@ void KyShortcutEditor::Propose(const QString& id, const QKeySequence& sequence)
         UpdateButtons();
         return;
     }
-    m_ConflictId = id;
-    m_ConflictSequence = sequence;
+    m_Private->m_ConflictId = id;
+    m_Private->m_ConflictSequence = sequence;
     QStringList names;
     for (const QString& holder : holders) {
-        const QString text = m_Catalog ? m_Catalog->GetText(holder) : holder;
+        const QString text = m_Private->m_Catalog ? m_Private->m_Catalog->GetText(holder) : holder;
         names << tr("\"%1\" (%2)").arg(text.isEmpty() ? holder : text, holder);
     }
-    m_Form->conflictLabel->setText(tr("%1 is already the shortcut of %2. Take it over for \"%3\"?")
+    m_Private->m_Form.conflictLabel->setText(tr("%1 is already the shortcut of %2. Take it over for \"%3\"?")
                                        .arg(Shown(sequence), names.join(QStringLiteral(", ")),
-                                            m_Catalog ? m_Catalog->GetText(id) : id));
-    m_Form->conflictFrame->show();
+                                            m_Private->m_Catalog ? m_Private->m_Catalog->GetText(id) : id));
+    m_Private->m_Form.conflictFrame->show();
     UpdateButtons();
 }
 
 void KyShortcutEditor::OnTakeOver()
 {
-    if (!HasConflict())
+    if (!m_Private->HasConflict())
         return;
-    for (const QString& holder : HoldersOf(m_ConflictSequence, m_ConflictId))
+    for (const QString& holder : HoldersOf(m_Private->m_ConflictSequence, m_Private->m_ConflictId))
         SetPending(holder, QKeySequence());
-    SetPending(m_ConflictId, m_ConflictSequence);
-    m_ConflictId.clear();
-    m_Form->conflictFrame->hide();
+    SetPending(m_Private->m_ConflictId, m_Private->m_ConflictSequence);
+    m_Private->m_ConflictId.clear();
+    m_Private->m_Form.conflictFrame->hide();
     UpdateButtons();
 }
 
 void KyShortcutEditor::OnKeepOld()
 {
-    m_ConflictId.clear();
-    m_Form->conflictFrame->hide();
+    m_Private->m_ConflictId.clear();
+    m_Private->m_Form.conflictFrame->hide();
     UpdateButtons();
 }
 
 void KyShortcutEditor::SetPending(const QString& id, const QKeySequence& sequence)
 {
-    m_Pending.insert(id, sequence);
+    m_Private->m_Pending.insert(id, sequence);
     if (QTreeWidgetItem* item = ItemOf(id)) {
         item->setText(ShortcutColumn, Shown(sequence));
         // A shortcut that differs from the file's stands out.
         QFont font = item->font(ShortcutColumn);
-        font.setBold(m_Catalog && sequence != m_Catalog->GetDefaultShortcut(id));
+        font.setBold(m_Private->m_Catalog && sequence != m_Private->m_Catalog->GetDefaultShortcut(id));
         item->setFont(ShortcutColumn, font);
     }
 }
@@ -337,7 +325,7 @@ void KyShortcutEditor::SetPending(const QString& id, const QKeySequence& sequenc
 QStringList KyShortcutEditor::HoldersOf(const QKeySequence& sequence, const QString& except) const
 {
     QStringList holders;
-    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
+    for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
         if (it.key() != except && Clash(it.value(), sequence))
             holders << it.key();
     }
@@ -347,47 +335,47 @@ QStringList KyShortcutEditor::HoldersOf(const QKeySequence& sequence, const QStr
 void KyShortcutEditor::UpdateButtons()
 {
     const QString id = CurrentId();
-    const bool conflict = HasConflict();
+    const bool conflict = m_Private->HasConflict();
     const bool selected = !id.isEmpty();
     {
         // Showing the command's sequence is not a recording.
-        const QSignalBlocker blocker(m_Form->sequenceEdit);
-        m_Form->sequenceEdit->setKeySequence(conflict ? m_ConflictSequence : m_Pending.value(id));
+        const QSignalBlocker blocker(m_Private->m_Form.sequenceEdit);
+        m_Private->m_Form.sequenceEdit->setKeySequence(conflict ? m_Private->m_ConflictSequence : m_Private->m_Pending.value(id));
     }
-    m_Form->sequenceEdit->setEnabled(selected && !conflict);
-    m_Form->clearButton->setEnabled(selected && !conflict && !m_Pending.value(id).isEmpty());
-    m_Form->resetButton->setEnabled(selected && !conflict && m_Catalog
-                                    && m_Pending.value(id) != m_Catalog->GetDefaultShortcut(id));
-    m_Form->resetAllButton->setEnabled(!conflict);
-    m_Form->commandTree->setEnabled(!conflict);
-    m_Form->filterEdit->setEnabled(!conflict);
-    if (QPushButton* ok = m_Form->buttonBox->button(QDialogButtonBox::Ok))
+    m_Private->m_Form.sequenceEdit->setEnabled(selected && !conflict);
+    m_Private->m_Form.clearButton->setEnabled(selected && !conflict && !m_Private->m_Pending.value(id).isEmpty());
+    m_Private->m_Form.resetButton->setEnabled(selected && !conflict && m_Private->m_Catalog
+                                    && m_Private->m_Pending.value(id) != m_Private->m_Catalog->GetDefaultShortcut(id));
+    m_Private->m_Form.resetAllButton->setEnabled(!conflict);
+    m_Private->m_Form.commandTree->setEnabled(!conflict);
+    m_Private->m_Form.filterEdit->setEnabled(!conflict);
+    if (QPushButton* ok = m_Private->m_Form.buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(!conflict);
 }
 
 void KyShortcutEditor::accept()
 {
-    if (HasConflict() || !m_Catalog)
+    if (m_Private->HasConflict() || !m_Private->m_Catalog)
         return;
     // Taken away first, so that no two commands hold one sequence even for a moment.
-    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
-        if (m_Catalog->GetShortcut(it.key()) != it.value())
-            m_Catalog->SetShortcut(it.key(), QKeySequence());
+    for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
+        if (m_Private->m_Catalog->GetShortcut(it.key()) != it.value())
+            m_Private->m_Catalog->SetShortcut(it.key(), QKeySequence());
     }
-    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
-        if (m_Catalog->GetShortcut(it.key()) != it.value())
-            m_Catalog->SetShortcut(it.key(), it.value());
+    for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
+        if (m_Private->m_Catalog->GetShortcut(it.key()) != it.value())
+            m_Private->m_Catalog->SetShortcut(it.key(), it.value());
     }
 
     // The window's commands only: what is kept for commands it lacks this
     // time stays, unless the user reset them all.
-    const bool resetAll = property(ResetAllProperty).toBool();
+    const bool resetAll = m_Private->m_ResetAll;
     KySettingsStore store;
     if (resetAll)
-        store.Remove(ShortcutsKey(m_Group));
-    for (auto it = m_Pending.constBegin(); it != m_Pending.constEnd(); ++it) {
-        const QString key = ShortcutKey(m_Group, it.key());
-        if (it.value() != m_Catalog->GetDefaultShortcut(it.key()))
+        store.Remove(ShortcutsKey(m_Private->m_Group));
+    for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
+        const QString key = ShortcutKey(m_Private->m_Group, it.key());
+        if (it.value() != m_Private->m_Catalog->GetDefaultShortcut(it.key()))
             store.WriteShortcut(key, it.value());
         else if (!resetAll)
             store.Remove(key);

@@ -2,7 +2,7 @@
 
 #include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
-#include "ui_ToolBarEditor.h"
+#include "customisation/KyToolBarEditorPrivate.h"
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
@@ -23,9 +23,6 @@ const char* const VisibleKey = "visible";
 const int IdRole = Qt::UserRole;
 // Longer than any command id a command file holds.
 const int MaximumIdLength = 4096;
-// Set once the user pressed "Reset to the Command File" (a property of the
-// dialog: a field would change the exported class's size).
-const char* const ResetProperty = "_velmora_reset";
 
 QString ToolBarsKey(const QString& group)
 {
@@ -90,108 +87,101 @@ int KyToolBarEditor::ApplySavedToolBars(KyMainWindow* window, const QString& gro
 
 KyToolBarEditor::KyToolBarEditor(KyMainWindow* window, const QString& group, QWidget* parent)
     : QDialog(parent ? parent : window),
-      m_Form(new Ui::ToolBarEditor),
-      m_Catalog(KyCommandCatalog::For(window)),
-      m_Group(group),
-      m_Entries(),
-      m_Visible()
+      d(new KyToolBarEditorPrivate(KyCommandCatalog::For(window), group))
 {
-    m_Form->setupUi(this);
-    if (m_Catalog) {
-        for (const QString& name : m_Catalog->GetToolBarNames()) {
-            QToolBar* toolBar = m_Catalog->GetToolBar(name);
-            m_Entries.insert(name, m_Catalog->GetEntries(name));
-            m_Visible.insert(name, toolBar->isVisibleTo(window));
+    m_Private->m_Form.setupUi(this);
+    if (m_Private->m_Catalog) {
+        for (const QString& name : m_Private->m_Catalog->GetToolBarNames()) {
+            QToolBar* toolBar = m_Private->m_Catalog->GetToolBar(name);
+            m_Private->m_Entries.insert(name, m_Private->m_Catalog->GetEntries(name));
+            m_Private->m_Visible.insert(name, toolBar->isVisibleTo(window));
             auto* item = new QListWidgetItem(toolBar->windowTitle().isEmpty() ? name : toolBar->windowTitle(),
-                                             m_Form->toolBarList);
+                                             m_Private->m_Form.toolBarList);
             item->setData(IdRole, name);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(m_Visible.value(name) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(m_Private->m_Visible.value(name) ? Qt::Checked : Qt::Unchecked);
         }
-        for (const QString& id : m_Catalog->GetCommandIds()) {
-            const KyAction* action = m_Catalog->GetAction(id);
-            auto* item = new QListWidgetItem(action->icon(), m_Catalog->GetText(id), m_Form->commandList);
+        for (const QString& id : m_Private->m_Catalog->GetCommandIds()) {
+            const KyAction* action = m_Private->m_Catalog->GetAction(id);
+            auto* item = new QListWidgetItem(action->icon(), m_Private->m_Catalog->GetText(id), m_Private->m_Form.commandList);
             item->setData(IdRole, id);
             item->setToolTip(id);
         }
     }
 
-    connect(m_Form->toolBarList, SIGNAL(currentRowChanged(int)), this, SLOT(OnToolBarChanged()));
-    connect(m_Form->toolBarList, SIGNAL(itemChanged(QListWidgetItem*)), this,
+    connect(m_Private->m_Form.toolBarList, SIGNAL(currentRowChanged(int)), this, SLOT(OnToolBarChanged()));
+    connect(m_Private->m_Form.toolBarList, SIGNAL(itemChanged(QListWidgetItem*)), this,
             SLOT(OnToolBarItemChanged(QListWidgetItem*)));
-    connect(m_Form->entryList, SIGNAL(currentRowChanged(int)), this, SLOT(UpdateButtons()));
-    connect(m_Form->commandList, SIGNAL(currentRowChanged(int)), this, SLOT(UpdateButtons()));
-    connect(m_Form->commandList, SIGNAL(itemDoubleClicked(QListWidgetItem*)), this, SLOT(OnAdd()));
-    connect(m_Form->commandFilter, SIGNAL(textChanged(const QString&)), this,
+    connect(m_Private->m_Form.entryList, SIGNAL(currentRowChanged(int)), this, SLOT(UpdateButtons()));
+    connect(m_Private->m_Form.commandList, SIGNAL(currentRowChanged(int)), this, SLOT(UpdateButtons()));
+    connect(m_Private->m_Form.commandList, SIGNAL(itemDoubleClicked(QListWidgetItem*)), this, SLOT(OnAdd()));
+    connect(m_Private->m_Form.commandFilter, SIGNAL(textChanged(const QString&)), this,
             SLOT(OnCommandFilterChanged(const QString&)));
-    connect(m_Form->upButton, SIGNAL(clicked()), this, SLOT(OnMoveUp()));
-    connect(m_Form->downButton, SIGNAL(clicked()), this, SLOT(OnMoveDown()));
-    connect(m_Form->removeButton, SIGNAL(clicked()), this, SLOT(OnRemove()));
-    connect(m_Form->separatorButton, SIGNAL(clicked()), this, SLOT(OnAddSeparator()));
-    connect(m_Form->addButton, SIGNAL(clicked()), this, SLOT(OnAdd()));
-    connect(m_Form->resetButton, SIGNAL(clicked()), this, SLOT(OnReset()));
-    connect(m_Form->buttonBox, SIGNAL(accepted()), this, SLOT(accept()));
-    connect(m_Form->buttonBox, SIGNAL(rejected()), this, SLOT(reject()));
+    connect(m_Private->m_Form.upButton, SIGNAL(clicked()), this, SLOT(OnMoveUp()));
+    connect(m_Private->m_Form.downButton, SIGNAL(clicked()), this, SLOT(OnMoveDown()));
+    connect(m_Private->m_Form.removeButton, SIGNAL(clicked()), this, SLOT(OnRemove()));
+    connect(m_Private->m_Form.separatorButton, SIGNAL(clicked()), this, SLOT(OnAddSeparator()));
+    connect(m_Private->m_Form.addButton, SIGNAL(clicked()), this, SLOT(OnAdd()));
+    connect(m_Private->m_Form.resetButton, SIGNAL(clicked()), this, SLOT(OnReset()));
+    connect(m_Private->m_Form.buttonBox, SIGNAL(accepted()), this, SLOT(accept()));
+    connect(m_Private->m_Form.buttonBox, SIGNAL(rejected()), this, SLOT(reject()));
 
-    if (m_Form->toolBarList->count() > 0)
-        m_Form->toolBarList->setCurrentRow(0);
+    if (m_Private->m_Form.toolBarList->count() > 0)
+        m_Private->m_Form.toolBarList->setCurrentRow(0);
     ShowEntries();
 }
 
-KyToolBarEditor::~KyToolBarEditor()
-{
-    delete m_Form;
-}
+KyToolBarEditor::~KyToolBarEditor() = default;
 
 QString KyToolBarEditor::CurrentToolBar() const
 {
-    const QListWidgetItem* item = m_Form->toolBarList->currentItem();
+    const QListWidgetItem* item = m_Private->m_Form.toolBarList->currentItem();
     return item ? item->data(IdRole).toString() : QString();
 }
 
 void KyToolBarEditor::ShowEntries()
 {
-    const int row = m_Form->entryList->currentRow();
-    m_Form->entryList->clear();
-    for (const QString& entry : m_Entries.value(CurrentToolBar())) {
+    const int row = m_Private->m_Form.entryList->currentRow();
+    m_Private->m_Form.entryList->clear();
+    for (const QString& entry : m_Private->m_Entries.value(CurrentToolBar())) {
         QListWidgetItem* item = nullptr;
         if (entry == KyCommandCatalog::Separator) {
-            item = new QListWidgetItem(tr("--- separator ---"), m_Form->entryList);
+            item = new QListWidgetItem(tr("--- separator ---"), m_Private->m_Form.entryList);
         } else {
-            const KyAction* action = m_Catalog->GetAction(entry);
-            item = new QListWidgetItem(action ? action->icon() : QIcon(), m_Catalog->GetText(entry), m_Form->entryList);
+            const KyAction* action = m_Private->m_Catalog->GetAction(entry);
+            item = new QListWidgetItem(action ? action->icon() : QIcon(), m_Private->m_Catalog->GetText(entry), m_Private->m_Form.entryList);
             item->setToolTip(entry);
         }
         item->setData(IdRole, entry);
     }
-    if (m_Form->entryList->count() > 0)
-        m_Form->entryList->setCurrentRow(qBound(0, row, m_Form->entryList->count() - 1));
+    if (m_Private->m_Form.entryList->count() > 0)
+        m_Private->m_Form.entryList->setCurrentRow(qBound(0, row, m_Private->m_Form.entryList->count() - 1));
     UpdateButtons();
 }
 
 void KyToolBarEditor::OnToolBarChanged()
 {
-    m_Form->entryList->setCurrentRow(-1);
+    m_Private->m_Form.entryList->setCurrentRow(-1);
     ShowEntries();
 }
 
 void KyToolBarEditor::OnToolBarItemChanged(QListWidgetItem* item)
 {
-    m_Visible.insert(item->data(IdRole).toString(), item->checkState() == Qt::Checked);
+    m_Private->m_Visible.insert(item->data(IdRole).toString(), item->checkState() == Qt::Checked);
 }
 
 void KyToolBarEditor::Move(int step)
 {
     const QString name = CurrentToolBar();
-    QStringList& entries = m_Entries[name];
-    const int row = m_Form->entryList->currentRow();
+    QStringList& entries = m_Private->m_Entries[name];
+    const int row = m_Private->m_Form.entryList->currentRow();
     const int target = row + step;
     if (row < 0 || target < 0 || target >= entries.size())
         return;
     entries.move(row, target);
-    m_Form->entryList->setCurrentRow(-1);
+    m_Private->m_Form.entryList->setCurrentRow(-1);
     ShowEntries();
-    m_Form->entryList->setCurrentRow(target);
+    m_Private->m_Form.entryList->setCurrentRow(target);
 }
 
 void KyToolBarEditor::OnMoveUp()
@@ -206,8 +196,8 @@ void KyToolBarEditor::OnMoveDown()
 
 void KyToolBarEditor::OnRemove()
 {
-    const int row = m_Form->entryList->currentRow();
-    QStringList& entries = m_Entries[CurrentToolBar()];
+    const int row = m_Private->m_Form.entryList->currentRow();
+    QStringList& entries = m_Private->m_Entries[CurrentToolBar()];
     if (row < 0 || row >= entries.size())
         return;
     entries.removeAt(row);
@@ -219,37 +209,37 @@ void KyToolBarEditor::OnAddSeparator()
     const QString name = CurrentToolBar();
     if (name.isEmpty())
         return;
-    QStringList& entries = m_Entries[name];
-    const int row = m_Form->entryList->currentRow();
+    QStringList& entries = m_Private->m_Entries[name];
+    const int row = m_Private->m_Form.entryList->currentRow();
     const int at = row < 0 ? entries.size() : row + 1;
     entries.insert(at, KyCommandCatalog::Separator);
     ShowEntries();
-    m_Form->entryList->setCurrentRow(at);
+    m_Private->m_Form.entryList->setCurrentRow(at);
 }
 
 void KyToolBarEditor::OnAdd()
 {
     const QString name = CurrentToolBar();
-    const QListWidgetItem* command = m_Form->commandList->currentItem();
+    const QListWidgetItem* command = m_Private->m_Form.commandList->currentItem();
     if (name.isEmpty() || !command || command->isHidden())
         return;
     const QString id = command->data(IdRole).toString();
-    QStringList& entries = m_Entries[name];
+    QStringList& entries = m_Private->m_Entries[name];
     // A command stands at most once in a toolbar.
     if (entries.contains(id))
         return;
-    const int row = m_Form->entryList->currentRow();
+    const int row = m_Private->m_Form.entryList->currentRow();
     const int at = row < 0 ? entries.size() : row + 1;
     entries.insert(at, id);
     ShowEntries();
-    m_Form->entryList->setCurrentRow(at);
+    m_Private->m_Form.entryList->setCurrentRow(at);
 }
 
 void KyToolBarEditor::OnCommandFilterChanged(const QString& text)
 {
     const QString filter = text.trimmed();
-    for (int row = 0; row < m_Form->commandList->count(); ++row) {
-        QListWidgetItem* item = m_Form->commandList->item(row);
+    for (int row = 0; row < m_Private->m_Form.commandList->count(); ++row) {
+        QListWidgetItem* item = m_Private->m_Form.commandList->item(row);
         item->setHidden(!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive)
                         && !item->data(IdRole).toString().contains(filter, Qt::CaseInsensitive));
     }
@@ -258,12 +248,12 @@ void KyToolBarEditor::OnCommandFilterChanged(const QString& text)
 
 void KyToolBarEditor::OnReset()
 {
-    setProperty(ResetProperty, true);
-    for (int row = 0; row < m_Form->toolBarList->count(); ++row) {
-        QListWidgetItem* item = m_Form->toolBarList->item(row);
+    m_Private->m_Reset = true;
+    for (int row = 0; row < m_Private->m_Form.toolBarList->count(); ++row) {
+        QListWidgetItem* item = m_Private->m_Form.toolBarList->item(row);
         const QString name = item->data(IdRole).toString();
-        m_Entries.insert(name, m_Catalog->GetDefaultEntries(name));
-        item->setCheckState(m_Catalog->GetDefaultVisible(name) ? Qt::Checked : Qt::Unchecked);
+        m_Private->m_Entries.insert(name, m_Private->m_Catalog->GetDefaultEntries(name));
+        item->setCheckState(m_Private->m_Catalog->GetDefaultVisible(name) ? Qt::Checked : Qt::Unchecked);
     }
     ShowEntries();
 }
@@ -271,54 +261,54 @@ void KyToolBarEditor::OnReset()
 void KyToolBarEditor::UpdateButtons()
 {
     const bool toolBar = !CurrentToolBar().isEmpty();
-    const int row = m_Form->entryList->currentRow();
-    const int count = m_Form->entryList->count();
-    m_Form->upButton->setEnabled(row > 0);
-    m_Form->downButton->setEnabled(row >= 0 && row + 1 < count);
-    m_Form->removeButton->setEnabled(row >= 0);
-    m_Form->separatorButton->setEnabled(toolBar);
-    const QListWidgetItem* command = m_Form->commandList->currentItem();
-    m_Form->addButton->setEnabled(toolBar && command && !command->isHidden()
-                                  && !m_Entries.value(CurrentToolBar()).contains(command->data(IdRole).toString()));
+    const int row = m_Private->m_Form.entryList->currentRow();
+    const int count = m_Private->m_Form.entryList->count();
+    m_Private->m_Form.upButton->setEnabled(row > 0);
+    m_Private->m_Form.downButton->setEnabled(row >= 0 && row + 1 < count);
+    m_Private->m_Form.removeButton->setEnabled(row >= 0);
+    m_Private->m_Form.separatorButton->setEnabled(toolBar);
+    const QListWidgetItem* command = m_Private->m_Form.commandList->currentItem();
+    m_Private->m_Form.addButton->setEnabled(toolBar && command && !command->isHidden()
+                                  && !m_Private->m_Entries.value(CurrentToolBar()).contains(command->data(IdRole).toString()));
 }
 
 void KyToolBarEditor::accept()
 {
-    if (!m_Catalog) {
+    if (!m_Private->m_Catalog) {
         QDialog::accept();
         return;
     }
     // Only what the user changed is written: a toolbar left as it was keeps
     // what is kept for it, commands absent this time included; after a
     // reset nothing of the earlier changes is kept.
-    const bool reset = property(ResetProperty).toBool();
+    const bool reset = m_Private->m_Reset;
     KySettingsStore store;
     if (reset)
-        store.Remove(ToolBarsKey(m_Group));
-    for (auto it = m_Entries.constBegin(); it != m_Entries.constEnd(); ++it) {
+        store.Remove(ToolBarsKey(m_Private->m_Group));
+    for (auto it = m_Private->m_Entries.constBegin(); it != m_Private->m_Entries.constEnd(); ++it) {
         const QString& name = it.key();
-        QToolBar* toolBar = m_Catalog->GetToolBar(name);
+        QToolBar* toolBar = m_Private->m_Catalog->GetToolBar(name);
         if (!toolBar)
             continue;
-        const bool entriesChanged = m_Catalog->GetEntries(name) != it.value();
-        const bool visible = m_Visible.value(name);
-        const bool visibleChanged = toolBar->isVisibleTo(m_Catalog->GetWindow()) != visible;
+        const bool entriesChanged = m_Private->m_Catalog->GetEntries(name) != it.value();
+        const bool visible = m_Private->m_Visible.value(name);
+        const bool visibleChanged = toolBar->isVisibleTo(m_Private->m_Catalog->GetWindow()) != visible;
         if (entriesChanged)
-            m_Catalog->SetEntries(name, it.value());
+            m_Private->m_Catalog->SetEntries(name, it.value());
         toolBar->setVisible(visible);
 
-        const QString entriesKey = ToolBarKey(m_Group, name, EntriesKey);
+        const QString entriesKey = ToolBarKey(m_Private->m_Group, name, EntriesKey);
         if (entriesChanged || reset) {
-            const QStringList kept = reset ? QStringList() : KeptEntries(store, m_Group, name);
-            const QStringList entries = m_Catalog->WithAbsentEntries(kept, it.value());
-            if (entries == m_Catalog->GetDefaultEntries(name))
+            const QStringList kept = reset ? QStringList() : KeptEntries(store, m_Private->m_Group, name);
+            const QStringList entries = m_Private->m_Catalog->WithAbsentEntries(kept, it.value());
+            if (entries == m_Private->m_Catalog->GetDefaultEntries(name))
                 store.Remove(entriesKey);
             else
                 store.WriteList(entriesKey, entries);
         }
-        const QString visibleKey = ToolBarKey(m_Group, name, VisibleKey);
+        const QString visibleKey = ToolBarKey(m_Private->m_Group, name, VisibleKey);
         if (visibleChanged || reset) {
-            if (visible == m_Catalog->GetDefaultVisible(name))
+            if (visible == m_Private->m_Catalog->GetDefaultVisible(name))
                 store.Remove(visibleKey);
             else
                 store.WriteBool(visibleKey, visible);

@@ -137,7 +137,9 @@ void TestExports::internalClassesStayHidden_data()
     QTest::addColumn<QString>("name");
     for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
                              "OutputDockWidget", "Ui", "KyCommandCatalog",
-                             "ShortcutEditor", "ToolBarEditor", "KyIconGuard", "KyIconCache"})
+                             "ShortcutEditor", "ToolBarEditor", "KyIconGuard", "KyIconCache",
+                             // The add-on classes' private parts.
+                             "KyShortcutEditorPrivate", "KyToolBarEditorPrivate", "Private"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

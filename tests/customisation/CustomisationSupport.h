@@ -8,6 +8,8 @@
 #include <KyMainWindow.h>
 
 #include "core/KySettingsStore.h"
+#include "customisation/KyShortcutEditorPrivate.h"
+#include "customisation/KyToolBarEditorPrivate.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -80,11 +82,22 @@ inline void Press(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// What an editor dialog holds inside: its form and what OK would apply.
+inline const Tarvo::QtUi::KyShortcutEditorPrivate& Inside(const Tarvo::QtUi::KyShortcutEditor& editor)
+{
+    return Tarvo::QtUi::KyShortcutEditorPrivate::Of(editor);
+}
+
+inline const Tarvo::QtUi::KyToolBarEditorPrivate& Inside(const Tarvo::QtUi::KyToolBarEditor& editor)
+{
+    return Tarvo::QtUi::KyToolBarEditorPrivate::Of(editor);
+}
+
 // An editor dialog's OK button.
 template <class Editor>
 QPushButton* Ok(const Editor& editor)
 {
-    return editor.GetForm()->buttonBox->button(QDialogButtonBox::Ok);
+    return Inside(editor).GetForm()->buttonBox->button(QDialogButtonBox::Ok);
 }
 
 // The command file argument of InitializeWindow for a fixture.

@@ -6,7 +6,7 @@
 
 #include "customisation/CustomisationSupport.h"
 #include "support/ActiveWindow.h"
-#include "ui_ShortcutEditor.h"
+#include "customisation/KyShortcutEditorPrivate.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -37,7 +37,7 @@ QKeySequence Keys(const char* portable)
 
 QTreeWidgetItem* Row(const KyShortcutEditor& editor, const QString& id)
 {
-    QTreeWidget* tree = editor.GetForm()->commandTree;
+    QTreeWidget* tree = Inside(editor).GetForm()->commandTree;
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         if (tree->topLevelItem(row)->text(1) == id)
             return tree->topLevelItem(row);
@@ -49,7 +49,7 @@ void Select(const KyShortcutEditor& editor, const QString& id)
 {
     QTreeWidgetItem* row = Row(editor, id);
     QVERIFY2(row, qPrintable(id));
-    editor.GetForm()->commandTree->setCurrentItem(row);
+    Inside(editor).GetForm()->commandTree->setCurrentItem(row);
 }
 
 // Selects the command's row and presses the keys in the sequence field, as
@@ -57,7 +57,7 @@ void Select(const KyShortcutEditor& editor, const QString& id)
 void Record(const KyShortcutEditor& editor, const QString& id, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     Select(editor, id);
-    QKeySequenceEdit* edit = editor.GetForm()->sequenceEdit;
+    QKeySequenceEdit* edit = Inside(editor).GetForm()->sequenceEdit;
     QVERIFY(edit->isEnabled());
     QSignalSpy finished(edit, SIGNAL(editingFinished()));
     QTest::keyClick(edit, key, modifiers);
@@ -131,7 +131,7 @@ void TestShortcutEditor::listsEveryCommand()
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyShortcutEditor editor(&window, Group);
-    QTreeWidget* tree = editor.GetForm()->commandTree;
+    QTreeWidget* tree = Inside(editor).GetForm()->commandTree;
     QStringList ids;
     for (int row = 0; row < tree->topLevelItemCount(); ++row)
         ids << tree->topLevelItem(row)->text(1);
@@ -164,8 +164,8 @@ void TestShortcutEditor::filterBox()
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyShortcutEditor editor(&window, Group);
-    QTest::keyClicks(editor.GetForm()->filterEdit, filter);
-    QTreeWidget* tree = editor.GetForm()->commandTree;
+    QTest::keyClicks(Inside(editor).GetForm()->filterEdit, filter);
+    QTreeWidget* tree = Inside(editor).GetForm()->commandTree;
     QStringList visible;
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         if (!tree->topLevelItem(row)->isHidden())
@@ -174,7 +174,7 @@ void TestShortcutEditor::filterBox()
     QCOMPARE(visible, shown);
     // The row being edited is always one that is shown.
     if (shown.isEmpty()) {
-        QVERIFY(!editor.GetForm()->sequenceEdit->isEnabled());
+        QVERIFY(!Inside(editor).GetForm()->sequenceEdit->isEnabled());
     } else {
         QVERIFY(tree->currentItem());
         QCOMPARE(tree->currentItem()->text(1), shown.first());
@@ -187,7 +187,7 @@ void TestShortcutEditor::recordAndKeep()
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyShortcutEditor editor(&window, Group);
     Record(editor, QStringLiteral("Save"), Qt::Key_F5, Qt::NoModifier);
-    QCOMPARE(editor.GetPendingShortcut("Save"), Keys("F5"));
+    QCOMPARE(Inside(editor).GetPendingShortcut("Save"), Keys("F5"));
     QCOMPARE(Row(editor, "Save")->text(2), QStringLiteral("F5"));
     // Nothing changes in the window before OK.
     QCOMPARE(WindowAction(&window, "Save")->shortcut(), Keys("Ctrl+S"));
@@ -214,22 +214,22 @@ void TestShortcutEditor::conflict()
     KyShortcutEditor editor(&window, Group);
     editor.show();
     Record(editor, QStringLiteral("Save"), Qt::Key_N, Qt::ControlModifier);
-    QVERIFY(editor.HasConflict());
-    QVERIFY(editor.GetForm()->conflictFrame->isVisible());
+    QVERIFY(Inside(editor).HasConflict());
+    QVERIFY(Inside(editor).GetForm()->conflictFrame->isVisible());
     // The holder is named by its text and id.
-    QVERIFY2(editor.GetForm()->conflictLabel->text().contains(QStringLiteral("\"New\" (New)")),
-             qPrintable(editor.GetForm()->conflictLabel->text()));
+    QVERIFY2(Inside(editor).GetForm()->conflictLabel->text().contains(QStringLiteral("\"New\" (New)")),
+             qPrintable(Inside(editor).GetForm()->conflictLabel->text()));
     // Until the user decides, nothing else can be done and nothing is ambiguous.
     QVERIFY(!Ok(editor)->isEnabled());
-    QVERIFY(!editor.GetForm()->commandTree->isEnabled());
-    QCOMPARE(editor.GetPendingShortcut("Save"), Keys("Ctrl+S"));
-    QCOMPARE(editor.GetPendingShortcut("New"), Keys("Ctrl+N"));
+    QVERIFY(!Inside(editor).GetForm()->commandTree->isEnabled());
+    QCOMPARE(Inside(editor).GetPendingShortcut("Save"), Keys("Ctrl+S"));
+    QCOMPARE(Inside(editor).GetPendingShortcut("New"), Keys("Ctrl+N"));
 
-    Press(takeOver ? editor.GetForm()->takeOverButton : editor.GetForm()->keepButton);
-    QVERIFY(!editor.HasConflict());
-    QVERIFY(!editor.GetForm()->conflictFrame->isVisible());
-    QCOMPARE(editor.GetPendingShortcut("Save"), takeOver ? Keys("Ctrl+N") : Keys("Ctrl+S"));
-    QCOMPARE(editor.GetPendingShortcut("New"), takeOver ? QKeySequence() : Keys("Ctrl+N"));
+    Press(takeOver ? Inside(editor).GetForm()->takeOverButton : Inside(editor).GetForm()->keepButton);
+    QVERIFY(!Inside(editor).HasConflict());
+    QVERIFY(!Inside(editor).GetForm()->conflictFrame->isVisible());
+    QCOMPARE(Inside(editor).GetPendingShortcut("Save"), takeOver ? Keys("Ctrl+N") : Keys("Ctrl+S"));
+    QCOMPARE(Inside(editor).GetPendingShortcut("New"), takeOver ? QKeySequence() : Keys("Ctrl+N"));
     Press(Ok(editor));
     QCOMPARE(WindowAction(&window, "Save")->shortcut(), takeOver ? Keys("Ctrl+N") : Keys("Ctrl+S"));
     QCOMPARE(WindowAction(&window, "New")->shortcut(), takeOver ? QKeySequence() : Keys("Ctrl+N"));
@@ -245,13 +245,13 @@ void TestShortcutEditor::prefixIsAConflict()
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyShortcutEditor editor(&window, Group);
     Select(editor, QStringLiteral("Quit"));
-    QKeySequenceEdit* edit = editor.GetForm()->sequenceEdit;
+    QKeySequenceEdit* edit = Inside(editor).GetForm()->sequenceEdit;
     QSignalSpy finished(edit, SIGNAL(editingFinished()));
     QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_2, Qt::ControlModifier);
     QTRY_COMPARE(finished.count(), 1);
-    QVERIFY(editor.HasConflict());
-    QVERIFY(editor.GetForm()->conflictLabel->text().contains(QStringLiteral("(TopView)")));
+    QVERIFY(Inside(editor).HasConflict());
+    QVERIFY(Inside(editor).GetForm()->conflictLabel->text().contains(QStringLiteral("(TopView)")));
 }
 
 void TestShortcutEditor::clearResetAndResetAll()
@@ -261,33 +261,33 @@ void TestShortcutEditor::clearResetAndResetAll()
     KyShortcutEditor editor(&window, Group);
     Record(editor, QStringLiteral("Save"), Qt::Key_F6, Qt::NoModifier);
     Select(editor, QStringLiteral("Open"));
-    Press(editor.GetForm()->clearButton);
-    QCOMPARE(editor.GetPendingShortcut("Open"), QKeySequence());
+    Press(Inside(editor).GetForm()->clearButton);
+    QCOMPARE(Inside(editor).GetPendingShortcut("Open"), QKeySequence());
     // Reset of one row brings back the file's sequence of that row only.
     Select(editor, QStringLiteral("Save"));
-    Press(editor.GetForm()->resetButton);
-    QCOMPARE(editor.GetPendingShortcut("Save"), Keys("Ctrl+S"));
-    QCOMPARE(editor.GetPendingShortcut("Open"), QKeySequence());
-    QVERIFY(!editor.GetForm()->resetButton->isEnabled());
+    Press(Inside(editor).GetForm()->resetButton);
+    QCOMPARE(Inside(editor).GetPendingShortcut("Save"), Keys("Ctrl+S"));
+    QCOMPARE(Inside(editor).GetPendingShortcut("Open"), QKeySequence());
+    QVERIFY(!Inside(editor).GetForm()->resetButton->isEnabled());
 
     // Reset of a row whose file sequence another row has taken meanwhile asks first.
     Record(editor, QStringLiteral("Quit"), Qt::Key_O, Qt::ControlModifier);
     Select(editor, QStringLiteral("Open"));
-    Press(editor.GetForm()->resetButton);
-    QVERIFY(editor.HasConflict());
-    QVERIFY(editor.GetForm()->conflictLabel->text().contains(QStringLiteral("(Quit)")));
-    Press(editor.GetForm()->keepButton);
-    QCOMPARE(editor.GetPendingShortcut("Open"), QKeySequence());
+    Press(Inside(editor).GetForm()->resetButton);
+    QVERIFY(Inside(editor).HasConflict());
+    QVERIFY(Inside(editor).GetForm()->conflictLabel->text().contains(QStringLiteral("(Quit)")));
+    Press(Inside(editor).GetForm()->keepButton);
+    QCOMPARE(Inside(editor).GetPendingShortcut("Open"), QKeySequence());
 
     Press(Ok(editor));
     QCOMPARE(Kept("Open"), QString());
     QCOMPARE(Kept("Quit"), QStringLiteral("Ctrl+O"));
 
     KyShortcutEditor again(&window, Group);
-    QCOMPARE(again.GetPendingShortcut("Quit"), Keys("Ctrl+O"));
-    Press(again.GetForm()->resetAllButton);
-    QCOMPARE(again.GetPendingShortcut("Open"), Keys("Ctrl+O"));
-    QCOMPARE(again.GetPendingShortcut("Quit"), QKeySequence());
+    QCOMPARE(Inside(again).GetPendingShortcut("Quit"), Keys("Ctrl+O"));
+    Press(Inside(again).GetForm()->resetAllButton);
+    QCOMPARE(Inside(again).GetPendingShortcut("Open"), Keys("Ctrl+O"));
+    QCOMPARE(Inside(again).GetPendingShortcut("Quit"), QKeySequence());
     Press(Ok(again));
     QCOMPARE(WindowAction(&window, "Open")->shortcut(), Keys("Ctrl+O"));
     QCOMPARE(WindowAction(&window, "Quit")->shortcut(), QKeySequence());
@@ -314,7 +314,7 @@ void TestShortcutEditor::appliedOnTheNextStart()
         KyShortcutEditor editor(&window, Group);
         Record(editor, QStringLiteral("Quit"), Qt::Key_Q, Qt::ControlModifier);
         Select(editor, QStringLiteral("Box"));
-        Press(editor.GetForm()->clearButton);
+        Press(Inside(editor).GetForm()->clearButton);
         Press(Ok(editor));
     }
     KyMainWindow window;
@@ -400,7 +400,7 @@ void TestShortcutEditor::viewCopiesFollow()
     Record(editor, QStringLiteral("TopView"), Qt::Key_T, Qt::ControlModifier);
     Record(editor, QStringLiteral("Pick"), Qt::Key_P, Qt::NoModifier);
     Select(editor, QStringLiteral("ZoomToFit"));
-    Press(editor.GetForm()->clearButton);
+    Press(Inside(editor).GetForm()->clearButton);
     Press(Ok(editor));
 
     QCOMPARE(WindowAction(&window, "TopView")->shortcut(), Keys("Ctrl+T"));
@@ -434,7 +434,7 @@ void TestShortcutEditor::newViewTabsFollow()
     // A change in the editor reaches every open tab.
     KyShortcutEditor editor(&window, Group);
     Select(editor, QStringLiteral("FrontView"));
-    Press(editor.GetForm()->resetButton);
+    Press(Inside(editor).GetForm()->resetButton);
     Press(Ok(editor));
     QCOMPARE(CopyShortcut(first, "FrontView"), Keys("Ctrl+3"));
     QCOMPARE(CopyShortcut(second, "FrontView"), Keys("Ctrl+3"));
@@ -460,7 +460,7 @@ void TestShortcutEditor::changedShortcutsFire()
     {
         KyShortcutEditor editor(&window, Group);
         Record(editor, QStringLiteral("Save"), Qt::Key_N, Qt::ControlModifier);
-        Press(editor.GetForm()->takeOverButton);
+        Press(Inside(editor).GetForm()->takeOverButton);
         Record(editor, QStringLiteral("Open"), Qt::Key_F5, Qt::NoModifier);
         Press(Ok(editor));
     }

@@ -6,7 +6,7 @@
 #include "customisation/CustomisationSupport.h"
 #include "support/ActiveWindow.h"
 #include "customisation/KyCommandCatalog.h"
-#include "ui_ToolBarEditor.h"
+#include "customisation/KyToolBarEditorPrivate.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -44,13 +44,13 @@ void SelectRow(QListWidget* list, const QString& id)
 // Main: New, Open, separator, Save. Tools: Box, Sphere.
 QString CurrentToolBarName(const KyToolBarEditor& editor)
 {
-    const QListWidgetItem* item = editor.GetForm()->toolBarList->currentItem();
+    const QListWidgetItem* item = Inside(editor).GetForm()->toolBarList->currentItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void Edit(const KyToolBarEditor& editor)
 {
-    const Ui::ToolBarEditor* form = editor.GetForm();
+    const Ui::ToolBarEditor* form = Inside(editor).GetForm();
     SelectRow(form->toolBarList, QStringLiteral("Main"));
     SelectRow(form->entryList, QStringLiteral("Open"));
     Press(form->removeButton);                // New, -, Save
@@ -112,13 +112,13 @@ void TestToolBarEditor::listsToolBarsAndCommands()
     KyMainWindow window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyToolBarEditor editor(&window, Group);
-    const Ui::ToolBarEditor* form = editor.GetForm();
+    const Ui::ToolBarEditor* form = Inside(editor).GetForm();
     // The window's toolbars only, not the views' ones.
     QCOMPARE(form->toolBarList->count(), 2);
     QCOMPARE(form->toolBarList->item(0)->text(), QStringLiteral("Main"));
     QCOMPARE(form->toolBarList->item(1)->text(), QStringLiteral("Tools"));
     QCOMPARE(form->toolBarList->item(0)->checkState(), Qt::Checked);
-    QCOMPARE(editor.GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
+    QCOMPARE(Inside(editor).GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
     QCOMPARE(form->entryList->count(), 4);
     QCOMPARE(form->entryList->item(1)->text(), QStringLiteral("Open..."));
     QCOMPARE(form->commandList->count(), 10);
@@ -132,7 +132,7 @@ void TestToolBarEditor::editAppliesOnOk()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     KyToolBarEditor editor(&window, Group);
     Edit(editor);
-    QCOMPARE(editor.GetPendingEntries("Main"), Edited);
+    QCOMPARE(Inside(editor).GetPendingEntries("Main"), Edited);
     QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
     Press(Ok(editor));
     QCOMPARE(Entries(ToolBar(window, "Main")), Edited);
@@ -176,9 +176,9 @@ void TestToolBarEditor::survivesARestart()
     QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Box", "Sphere"}));
     // The editor starts from what is applied, and its reset still knows the file.
     KyToolBarEditor editor(&window, Group);
-    QCOMPARE(editor.GetPendingEntries("Main"), Edited);
-    Press(editor.GetForm()->resetButton);
-    QCOMPARE(editor.GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
+    QCOMPARE(Inside(editor).GetPendingEntries("Main"), Edited);
+    Press(Inside(editor).GetForm()->resetButton);
+    QCOMPARE(Inside(editor).GetPendingEntries("Main"), QStringList({"New", "Open", "-", "Save"}));
 }
 
 void TestToolBarEditor::olderCommandFile()
@@ -195,9 +195,9 @@ void TestToolBarEditor::olderCommandFile()
         QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"Save", "-", "New"}));
         QCOMPARE(Entries(ToolBar(window, "Extra")), QStringList({"Quit"}));
         KyToolBarEditor editor(&window, Group);
-        editor.GetForm()->toolBarList->setCurrentRow(1);
+        Inside(editor).GetForm()->toolBarList->setCurrentRow(1);
         QCOMPARE(CurrentToolBarName(editor), QStringLiteral("Extra"));
-        Press(editor.GetForm()->separatorButton);
+        Press(Inside(editor).GetForm()->separatorButton);
         Press(Ok(editor));
         QCOMPARE(KeptText(Group + QStringLiteral("/ToolBars/Tools/visible")), QStringLiteral("false"));
         QCOMPARE(KeptList(Group + QStringLiteral("/ToolBars/Main/entries")), kept);
@@ -210,8 +210,8 @@ void TestToolBarEditor::olderCommandFile()
         KyToolBarEditor::ApplySavedToolBars(&window, Group);
         KyToolBarEditor editor(&window, Group);
         QCOMPARE(CurrentToolBarName(editor), QStringLiteral("Main"));
-        editor.GetForm()->entryList->setCurrentRow(0);
-        Press(editor.GetForm()->removeButton);
+        Inside(editor).GetForm()->entryList->setCurrentRow(0);
+        Press(Inside(editor).GetForm()->removeButton);
         Press(Ok(editor));
         QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"-", "New"}));
         QCOMPARE(KeptList(Group + QStringLiteral("/ToolBars/Main/entries")),
@@ -234,8 +234,8 @@ void TestToolBarEditor::resetToTheCommandFile()
         Press(Ok(editor));
     }
     KyToolBarEditor editor(&window, Group);
-    Press(editor.GetForm()->resetButton);
-    QCOMPARE(editor.GetForm()->toolBarList->item(1)->checkState(), Qt::Checked);
+    Press(Inside(editor).GetForm()->resetButton);
+    QCOMPARE(Inside(editor).GetForm()->toolBarList->item(1)->checkState(), Qt::Checked);
     Press(Ok(editor));
     QCOMPARE(Entries(ToolBar(window, "Main")), QStringList({"New", "Open", "-", "Save"}));
     QVERIFY(!ToolBar(window, "Tools")->isHidden());
@@ -264,9 +264,9 @@ void TestToolBarEditor::removedCommandKeepsItsShortcut()
     CommandLog window;
     window.InitializeWindow(QStringLiteral("T"), UiFile(QStringLiteral("full.xml")));
     KyToolBarEditor editor(&window, Group);
-    SelectRow(editor.GetForm()->toolBarList, QStringLiteral("Tools"));
-    SelectRow(editor.GetForm()->entryList, QStringLiteral("Box"));
-    Press(editor.GetForm()->removeButton);
+    SelectRow(Inside(editor).GetForm()->toolBarList, QStringLiteral("Tools"));
+    SelectRow(Inside(editor).GetForm()->entryList, QStringLiteral("Box"));
+    Press(Inside(editor).GetForm()->removeButton);
     Press(Ok(editor));
     QCOMPARE(Entries(ToolBar(window, "Tools")), QStringList({"Sphere"}));
 

@@ -250,9 +250,11 @@ QString RecordShortcutForNew(QDialog* dialog)
     // The field reports the keys once it has waited for more.
     QElapsedTimer clock;
     clock.start();
-    while (editor->GetPendingShortcut(QStringLiteral("New")) != RecordedKeys && clock.elapsed() < 5000)
+    // The row's shortcut column shows what OK will apply.
+    const QString recorded = RecordedKeys.toString(QKeySequence::NativeText);
+    while (row->text(2) != recorded && clock.elapsed() < 5000)
         QTest::qWait(20);
-    if (editor->GetPendingShortcut(QStringLiteral("New")) != RecordedKeys)
+    if (row->text(2) != recorded)
         return QStringLiteral("the pressed keys did not become New's shortcut");
     if (!ok->isEnabled())
         return QStringLiteral("OK is disabled");
@@ -280,8 +282,13 @@ QString AddOpenToTheMainToolBar(QDialog* dialog)
     toolBars->setCurrentItem(main.first());
     commands->setCurrentItem(open.first());
     QTest::mouseClick(add, Qt::LeftButton);
-    if (editor->GetPendingEntries(QStringLiteral("Main")) != QStringList({"New", "Open"}))
-        return QStringLiteral("Add gave Main the entries ") + editor->GetPendingEntries(QStringLiteral("Main")).join(',');
+    // Each command's entry names its id in its tool tip.
+    auto* entryList = editor->findChild<QListWidget*>(QStringLiteral("entryList"));
+    QStringList entries;
+    for (int i = 0; entryList && i < entryList->count(); ++i)
+        entries << entryList->item(i)->toolTip();
+    if (entries != QStringList({"New", "Open"}))
+        return QStringLiteral("Add gave Main the entries ") + entries.join(',');
     QTest::mouseClick(ok, Qt::LeftButton);
     return QString();
 }
