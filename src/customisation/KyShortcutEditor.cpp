@@ -141,7 +141,7 @@ int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& g
 
 KyShortcutEditor::KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent)
     : QDialog(parent ? parent : window),
-      d(new KyShortcutEditorPrivate(KyCommandCatalog::For(window), group))
+      m_Private(new KyShortcutEditorPrivate(KyCommandCatalog::For(window), group))
 {
     m_Private->m_Form.setupUi(this);
     m_Private->m_Form.conflictFrame->hide();

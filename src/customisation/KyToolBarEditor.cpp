@@ -87,7 +87,7 @@ int KyToolBarEditor::ApplySavedToolBars(KyMainWindow* window, const QString& gro
 
 KyToolBarEditor::KyToolBarEditor(KyMainWindow* window, const QString& group, QWidget* parent)
     : QDialog(parent ? parent : window),
-      d(new KyToolBarEditorPrivate(KyCommandCatalog::For(window), group))
+      m_Private(new KyToolBarEditorPrivate(KyCommandCatalog::For(window), group))
 {
     m_Private->m_Form.setupUi(this);
     if (m_Private->m_Catalog) {
