@@ -6,6 +6,7 @@
 #include <KyMainWindow.h>
 
 #include "core/KyEventLoop.h"
+#include "mainwindow/KyBuiltInCommands.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -733,10 +734,7 @@ void KyOutputDockPane::HistoryStep(int direction)
 
 QStringList KyOutputDockPane::CommandIds() const
 {
-    QStringList ids{QStringLiteral("Open"), QStringLiteral("New"),  QStringLiteral("Save"),
-                    QStringLiteral("SaveAs"), QStringLiteral("Undo"), QStringLiteral("Redo"),
-                    QStringLiteral("About"), QStringLiteral("Quit"), QStringLiteral("Start"),
-                    QStringLiteral("OnlineExchange")};
+    QStringList ids = KyBuiltInCommandIds();
     // The command file's actions are the window's own children.
     if (m_Window) {
         for (const KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
