@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KyMainWindow.h>
+#include <KyTrUtf8.h>
 #include <VelmoraQtExport.h>
 
 class QMdiSubWindow;
@@ -18,14 +19,8 @@ class VELMORAQT_EXPORT KyMainWindowMDI : public KyMainWindow
     Q_OBJECT
 
 public:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    // Qt 6's Q_OBJECT declares no trUtf8; this keeps Qt 5 callers compiling,
-    // translating as tr does, in this class's context.
-    static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
-    {
-        return tr(sourceText, disambiguation, n);
-    }
-#endif
+    // Qt 6 too: a static trUtf8 that translates as tr does.
+    VELMORAQT_TRUTF8
     KyMainWindowMDI();
     ~KyMainWindowMDI() override;
 
