@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KyFrameWindow.h>
+#include <KyTrUtf8.h>
 #include <VelmoraQtExport.h>
 
 #include <VelmoraAPI/Vector3.h>
@@ -44,15 +45,8 @@ class VELMORAQT_EXPORT KyMainWindow : public KyFrameWindow<QMainWindow>
     Q_OBJECT
 
 public:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
-    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
-    /// Use tr() in new code.
-    static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
-    {
-        return tr(sourceText, disambiguation, n);
-    }
-#endif
+    // Qt 6 too: a static trUtf8 that translates as tr does.
+    VELMORAQT_TRUTF8
     /// The kinds of line an application writes to the console (AppendConsoleLine).
     enum class ConsoleLine {
         Information,  ///< what happened, e.g. a file was opened

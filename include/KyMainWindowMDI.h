@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KyMainWindow.h>
+#include <KyTrUtf8.h>
 #include <VelmoraQtExport.h>
 
 class QMdiSubWindow;
@@ -24,15 +25,8 @@ class VELMORAQT_EXPORT KyMainWindowMDI : public KyMainWindow
     Q_OBJECT
 
 public:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
-    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
-    /// Use tr() in new code.
-    static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
-    {
-        return tr(sourceText, disambiguation, n);
-    }
-#endif
+    // Qt 6 too: a static trUtf8 that translates as tr does.
+    VELMORAQT_TRUTF8
     /// Makes the window as KyMainWindow() does: no widgets yet, and the new
     /// window is the process-wide one.
     KyMainWindowMDI();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KyTrUtf8.h>
 #include <VelmoraQtExport.h>
 
 #include <QModelIndex>
@@ -19,15 +20,8 @@ class VELMORAQT_EXPORT KyTestCaseModel : public QStandardItemModel
     Q_OBJECT
 
 public:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
-    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
-    /// Use tr() in new code.
-    static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
-    {
-        return tr(sourceText, disambiguation, n);
-    }
-#endif
+    // Qt 6 too: a static trUtf8 that translates as tr does.
+    VELMORAQT_TRUTF8
     /// Reads the platform's test case registry once; cases registered later
     /// need a new model.
     /// \param parent the model's Qt parent

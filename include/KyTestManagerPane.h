@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KyTrUtf8.h>
 #include <VelmoraQtExport.h>
 
 #include <QDockWidget>
@@ -26,15 +27,8 @@ class VELMORAQT_EXPORT KyTestManagerPane : public QDockWidget
     Q_OBJECT
 
 public:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    /// Translates as tr() does, in this class's context. Qt 6's Q_OBJECT
-    /// declares no trUtf8; this one keeps code written for Qt 5 compiling.
-    /// Use tr() in new code.
-    static QString trUtf8(const char* sourceText, const char* disambiguation = nullptr, int n = -1)
-    {
-        return tr(sourceText, disambiguation, n);
-    }
-#endif
+    // Qt 6 too: a static trUtf8 that translates as tr does.
+    VELMORAQT_TRUTF8
     /// Makes the dock with a KyTestCaseModel of the cases registered so far.
     /// \param parent the dock's parent, normally the main window
     explicit KyTestManagerPane(QWidget* parent = nullptr);

@@ -1,61 +1,65 @@
-// Command dispatch: the built-in command table, the handlers with a base
-// behaviour of their own, and the document hooks that applications override.
+// Command dispatch: the built-in commands and their handlers (some with a base
+// behaviour of their own), and the document hooks that applications override.
 #include <KyMainWindow.h>
 
 #include <KyWindow3d.h>
 
 #include "core/KyEventLoop.h"
+#include "mainwindow/KyBuiltInCommands.h"
 
 #include <KyProductSettings.h>
 
 #include <QDesktopServices>
-#include <QMap>
 #include <QUrl>
 
 namespace Tarvo {
 namespace QtUi {
-
-namespace {
-
-// One entry of the built-in command table. A type of this file alone: the
-// table's container code stays local instead of being exported with the
-// library (Qt 6's QMap is a std::map, whose code over exported types would be).
-struct BuiltInCommand
-{
-    void (KyMainWindow::*handler)();
-};
-
-} // namespace
 
 bool KyMainWindow::ExecuteCommand(const QString& commandId, const QString& params)
 {
     // A wait still running ends here, with exit code 0 (an empty answer).
     KyEventLoopRegistry::Instance().Clear();
 
-    static QMap<QString, BuiltInCommand> builtIns;
-    if (builtIns.isEmpty()) {
-        builtIns.insert(QStringLiteral("Open"), {&KyMainWindow::OnOpenDocument});
-        builtIns.insert(QStringLiteral("New"), {&KyMainWindow::OnNewDocument});
-        builtIns.insert(QStringLiteral("Save"), {&KyMainWindow::OnSaveDocument});
-        builtIns.insert(QStringLiteral("SaveAs"), {&KyMainWindow::OnSaveAsDocument});
-        builtIns.insert(QStringLiteral("Undo"), {&KyMainWindow::OnUndo});
-        builtIns.insert(QStringLiteral("Redo"), {&KyMainWindow::OnRedo});
-        builtIns.insert(QStringLiteral("About"), {&KyMainWindow::OnAbout});
-        builtIns.insert(QStringLiteral("Quit"), {&KyMainWindow::OnClose});
-        builtIns.insert(QStringLiteral("Start"), {&KyMainWindow::OnStartPage});
-        builtIns.insert(QStringLiteral("OnlineExchange"), {&KyMainWindow::OnOnlineExchange});
+    const std::optional<KyBuiltInCommand> builtIn = KyFindBuiltInCommand(commandId);
+    if (!builtIn) {
+        if (KyWindow3d* view = GetActiveView())
+            return view->ExecuteCommand(commandId, params);
+        return false;
     }
-
-    auto found = builtIns.constFind(commandId);
-    if (found != builtIns.constEnd()) {
-        // Through the virtual table: a derived window's handler runs.
-        (this->*found.value().handler)();
-        return true;
+    // Through the virtual table: a derived window's handler runs.
+    switch (*builtIn) {
+    case KyBuiltInCommand::Open:
+        OnOpenDocument();
+        break;
+    case KyBuiltInCommand::New:
+        OnNewDocument();
+        break;
+    case KyBuiltInCommand::Save:
+        OnSaveDocument();
+        break;
+    case KyBuiltInCommand::SaveAs:
+        OnSaveAsDocument();
+        break;
+    case KyBuiltInCommand::Undo:
+        OnUndo();
+        break;
+    case KyBuiltInCommand::Redo:
+        OnRedo();
+        break;
+    case KyBuiltInCommand::About:
+        OnAbout();
+        break;
+    case KyBuiltInCommand::Quit:
+        OnClose();
+        break;
+    case KyBuiltInCommand::Start:
+        OnStartPage();
+        break;
+    case KyBuiltInCommand::OnlineExchange:
+        OnOnlineExchange();
+        break;
     }
-
-    if (KyWindow3d* view = GetActiveView())
-        return view->ExecuteCommand(commandId, params);
-    return false;
+    return true;
 }
 
 void KyMainWindow::execute(const QString& commandId, const QString& params)

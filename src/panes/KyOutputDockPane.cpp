@@ -11,6 +11,7 @@
 #include "core/KyEventLoop.h"
 #include "core/KySettingsStore.h"
 #include "panes/KyCommandSuggestions.h"
+#include "mainwindow/KyBuiltInCommands.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -863,10 +864,7 @@ void KyOutputDockPane::HistoryStep(int direction)
 
 QStringList KyOutputDockPane::CommandIds() const
 {
-    QStringList ids{QStringLiteral("Open"), QStringLiteral("New"),  QStringLiteral("Save"),
-                    QStringLiteral("SaveAs"), QStringLiteral("Undo"), QStringLiteral("Redo"),
-                    QStringLiteral("About"), QStringLiteral("Quit"), QStringLiteral("Start"),
-                    QStringLiteral("OnlineExchange")};
+    QStringList ids = KyBuiltInCommandIds();
     // The command file's actions are the window's own children.
     if (m_Window) {
         for (const KyAction* action : m_Window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -160,6 +160,14 @@ EntitySceneNode KyWindow3d::ShowGeometry(const TopoShape& shape, int id, float v
     return node;
 }
 
+void KyWindow3d::OnDrawTimerTick()
+{
+    if (!m_View.IsValid())
+        return;
+    m_View.OnTimer(false);
+    m_View.Redraw();
+}
+
 bool KyWindow3d::ExecuteCommand(const QString& commandId, const QString& parameters)
 {
     return m_View.ExecuteCommand(KyApp::ToString(commandId), KyApp::ToString(parameters));
@@ -260,18 +268,5 @@ QPaintEngine* KyWindow3d::paintEngine() const
     return nullptr;
 }
 
-// Last in the file, beside the meta-object code compiled in below: a tick
-// passes through both, twenty times a second per view, after they have left
-// the caches, and together they take fewer code pages.
-void KyWindow3d::OnDrawTimerTick()
-{
-    if (!m_View.IsValid())
-        return;
-    m_View.OnTimer(false);
-    m_View.Redraw();
-}
-
 } // namespace QtUi
 } // namespace Tarvo
-
-#include "moc_KyWindow3d.cpp"

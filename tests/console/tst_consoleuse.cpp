@@ -850,7 +850,7 @@ void TestConsoleUse::focusShortcut()
     QVERIFY(view);
     view->setFocus();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
-    const int viewKeysBefore = Probe::ViewJournal(view->GetView()).size();
+    const std::size_t viewKeysBefore = Probe::ViewJournal(view->GetView()).size();
     // The view still receives the keys it forwards.
     QTest::keyClick(view, Qt::Key_A);
     QTest::keyClick(view, Qt::Key_Escape);

@@ -154,7 +154,7 @@ public:
     void OnPromptBegins(int loopId, const std::string& prompt)
     {
         ++prompts;
-        m_Waits.push_back(Wait{loopId, QString::fromStdString(prompt)});
+        m_Waits.push_back(Wait{loopId, QString::fromStdString(prompt), false, false, QString()});
         maxDepth = std::max(maxDepth, static_cast<int>(m_Waits.size()));
     }
 

@@ -24,7 +24,7 @@ std::vector<ProbeCall> Journal::CallsOf(int view) const
 
 void Journal::Record(int view, const char* name, std::vector<std::string> args)
 {
-    if (!s_Recording)
+    if (!m_Recording)
         return;
     if (m_Calls.size() >= Capacity)
         m_Calls.pop_front();
@@ -37,7 +37,7 @@ void Journal::Record(int view, const char* name, std::vector<std::string> args)
 
 void Journal::RecordInput(int view, const char* name, const InputEvent& input)
 {
-    if (!s_Recording)
+    if (!m_Recording)
         return;
     Record(view, name);
     m_Calls.back().input = input;

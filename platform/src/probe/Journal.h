@@ -21,10 +21,8 @@ public:
 
     static Journal& Instance();
 
-    // Read on every draw tick of every view: a flag of its own, so that an
-    // idle tick does not reach into the journal.
-    static bool IsRecording() { return s_Recording; }
-    static void SetRecording(bool on) { s_Recording = on; }
+    bool IsRecording() const { return m_Recording; }
+    void SetRecording(bool on) { m_Recording = on; }
     void Clear() { m_Calls.clear(); }
     std::vector<ProbeCall> Calls() const { return std::vector<ProbeCall>(m_Calls.begin(), m_Calls.end()); }
     std::vector<ProbeCall> CallsOf(int view) const;
@@ -38,7 +36,7 @@ public:
     static std::string Text(double value);
 
 private:
-    inline static bool s_Recording = false;
+    bool m_Recording = false;
     std::deque<ProbeCall> m_Calls;
 };
 

@@ -17,12 +17,12 @@ namespace API {
 
 void Probe::SetRecording(bool on)
 {
-    API::Journal::SetRecording(on);
+    Journal::Instance().SetRecording(on);
 }
 
 bool Probe::IsRecording()
 {
-    return API::Journal::IsRecording();
+    return Journal::Instance().IsRecording();
 }
 
 std::vector<ProbeCall> Probe::Journal()

@@ -21,13 +21,6 @@ void ForwardInput(std::shared_ptr<ViewState> state, const char* name, const Inpu
         (state.get()->*handler)(event);
 }
 
-// The draw tick's record, out of the tick's way: it is made only while a test
-// records.
-[[gnu::cold]] [[gnu::noinline]] void RecordTick(int view, const char* name, std::vector<std::string> args = {})
-{
-    Journal::Instance().Record(view, name, std::move(args));
-}
-
 } // namespace
 
 View3d::View3d() = default;
@@ -36,11 +29,7 @@ View3d::View3d(const View3d& other) = default;
 View3d& View3d::operator=(const View3d& other) = default;
 View3d::~View3d() = default;
 
-// IsValid, OnTimer and Redraw are what every view's draw tick calls, twenty
-// times a second, after their code has left the caches. Marked hot, they lie
-// together, apart from the code around them, so that an idle tick fetches few
-// lines and pages of code.
-[[gnu::hot]] bool View3d::IsValid() const
+bool View3d::IsValid() const
 {
     return m_State && m_State->valid;
 }
@@ -87,12 +76,13 @@ void View3d::OnSize(int width, int height)
     m_State->Resize(width, height);
 }
 
-[[gnu::hot]] void View3d::Redraw()
+void View3d::Redraw()
 {
     if (!m_State)
         return;
-    if (Journal::IsRecording())
-        RecordTick(m_State->id, "Redraw");
+    // Called on every draw tick: nothing is built for the journal unless it records.
+    if (Journal::Instance().IsRecording())
+        Journal::Instance().Record(m_State->id, "Redraw");
     if (!m_State->valid || m_State->IsQuiet())
         return;
     m_State->RenderIfChanged();
@@ -149,12 +139,12 @@ void View3d::OnKeyUp(const InputEvent& event)
     ForwardInput(m_State, "OnKeyUp", event, &ViewState::KeyUp);
 }
 
-[[gnu::hot]] void View3d::OnTimer(bool force)
+void View3d::OnTimer(bool force)
 {
     if (!m_State)
         return;
-    if (Journal::IsRecording())
-        RecordTick(m_State->id, "OnTimer", {Journal::Text(force)});
+    if (Journal::Instance().IsRecording())
+        Journal::Instance().Record(m_State->id, "OnTimer", {Journal::Text(force)});
     m_State->Tick(force);
 }
 

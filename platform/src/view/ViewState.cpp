@@ -448,8 +448,10 @@ void ViewState::Resize(int newWidth, int newHeight)
     }
 }
 
-void ViewState::TickWork(bool force)
+void ViewState::Tick(bool force)
 {
+    if (!valid)
+        return;
     if (sizeChecks > 0) {
         --sizeChecks;
         // Once a tick reads the size the previous read gave, the toolkit has

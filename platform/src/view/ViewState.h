@@ -37,10 +37,7 @@ struct ViewState
     ViewState(const ViewState&) = delete;
     ViewState& operator=(const ViewState&) = delete;
 
-    // What an idle draw tick reads comes first and shares one cache line:
-    // between ticks it has left the cache, and ten views otherwise reach
-    // into several cold lines each, twenty times a second.
-    alignas(64) const int id;
+    const int id;
     const long window;
     bool valid;                 // created and not destroyed
     bool dirty = true;          // the frame no longer shows the view
@@ -131,14 +128,7 @@ struct ViewState
     // Re-reads the native window's pixel size; a change makes the frame stale.
     void RefreshRealSize();
     void Resize(int newWidth, int newHeight);
-    // A draw tick: an idle view's (not forced, no size to re-read) does
-    // nothing and is decided here, without a call.
-    void Tick(bool force)
-    {
-        if (valid && (force || sizeChecks > 0))
-            TickWork(force);
-    }
-    void TickWork(bool force);
+    void Tick(bool force);
     void Destroy();
     Renderer Snapshot() const;
     // Maps a position from the shell (logical pixels) to frame pixels.
