@@ -55,6 +55,8 @@ elseif(VELMORA_QT_MAJOR STREQUAL "6")
 else()
   message(FATAL_ERROR "VELMORA_QT_MAJOR must be 5 or 6, not '${VELMORA_QT_MAJOR}'")
 endif()
+# Where translations/ installs the .qm files; the package tells applications.
+set(VELMORA_TRANSLATIONS_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/${VELMORA_PACKAGE}/translations)
 find_package(${VELMORA_QT} ${VELMORA_QT_MIN_VERSION} REQUIRED COMPONENTS Core Gui Widgets)
 set(VELMORA_QT_LIBRARIES ${VELMORA_QT}::Core ${VELMORA_QT}::Gui ${VELMORA_QT}::Widgets)
 # Everything of this project compiles without the API that its Qt version
