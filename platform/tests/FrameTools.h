@@ -3,15 +3,37 @@
 // Reading a view's frame in tests.
 
 #include <VelmoraAPI/Probe.h>
+#include <VelmoraAPI/TopoShape.h>
+#include <VelmoraAPI/TriangleMesh.h>
 #include <VelmoraAPI/View3d.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace VelmoraTest {
+
+// A gently waved square surface of 2 * n * n triangles; n = 400 is well past
+// the size the views draw on the caller's thread.
+inline Tarvo::API::TopoShape WavySurface(int n)
+{
+    using Tarvo::API::Vector3;
+    Tarvo::API::TriangleMesh mesh;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            mesh.positions.push_back(Vector3(static_cast<float>(i), static_cast<float>(j),
+                                             3.0f * std::sin(i * 0.11f) * std::cos(j * 0.07f)));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            mesh.triangles.push_back({a, b, d});
+            mesh.triangles.push_back({a, d, c});
+        }
+    return Tarvo::API::TopoShape::MakeMesh(mesh);
+}
 
 // The platform's fixed colours.
 constexpr std::uint32_t Background = 0xFF202A36u;

@@ -696,23 +696,6 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     still.OnDestroy();
 }
 
-// A gently waved square surface of 2 * n * n triangles.
-TopoShape WavySurface(int n)
-{
-    TriangleMesh mesh;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            mesh.positions.push_back(Vector3(static_cast<float>(i), static_cast<float>(j),
-                                             3.0f * std::sin(i * 0.11f) * std::cos(j * 0.07f)));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
-            mesh.triangles.push_back({a, b, d});
-            mesh.triangles.push_back({a, d, c});
-        }
-    return TopoShape::MakeMesh(mesh);
-}
-
 // Pictures are drawn in bands of rows on all cores, a coarse one down to a
 // single row per band, and a large mesh is first sorted into the bands: every
 // pixel must still come out exactly as one thread draws it, at every scale.

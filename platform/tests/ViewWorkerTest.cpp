@@ -18,24 +18,6 @@ using namespace VelmoraTest;
 
 namespace {
 
-// A gently waved surface of 2 * n * n triangles; n = 400 is well past the
-// size the views draw on the caller's thread.
-TopoShape WavySurface(int n)
-{
-    TriangleMesh mesh;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            mesh.positions.push_back(Vector3(static_cast<float>(i), static_cast<float>(j),
-                                             3.0f * std::sin(i * 0.11f) * std::cos(j * 0.07f)));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
-            mesh.triangles.push_back({a, b, d});
-            mesh.triangles.push_back({a, d, c});
-        }
-    return TopoShape::MakeMesh(mesh);
-}
-
 InputEvent Left(float x, float y)
 {
     InputEvent event;
