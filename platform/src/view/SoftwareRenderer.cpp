@@ -525,46 +525,21 @@ constexpr double CornerCost = 6.0;      // projecting and lighting a corner
 constexpr double PixelCost = 2.0;       // a pixel inside a triangle's bounds
 constexpr double ClearCost = 0.8;       // a pixel cleared
 constexpr double LinePixelCost = 3.0;   // a pixel of a line
-// What a strip pays again for each triangle and edge it looks at: every
-// strip of a scene not sorted into strips looks at all of its triangles,
-// and every strip at all edges. A coarse picture has few pixels but as many
-// strips as threads, so these, not its pixels, are most of its cost.
-constexpr double StripTriangleCost = 20.0;  // a triangle set up on a strip it covers
-constexpr double TriangleRowCost = 10.0;    // a row of a triangle: its span found and started
-constexpr double StripEdgeCost = 2.0;       // an edge looked at by a strip
-constexpr double StripLineCost = 40.0;      // an edge on a strip: projected, clipped, its steps found
-
-// From this many triangles on a scene is sorted into strips before drawing.
-constexpr std::size_t BinnedTriangles = 65536;
 
 int ScaledSide(int side, int scale)
 {
     return (side + scale - 1) / scale;
 }
 
-// A picture's expected work, in nanoseconds on one core: what all threads
-// share whatever the bands (projecting corners, sorting triangles into
-// strips), what the bands share out (pixels, rows, lines), and what every
-// strip pays again for looking at the triangles and edges it is not given
-// sorted.
-struct PictureCost
-{
-    double allThreads = 0, shared = 0, perStrip = 0;
-};
-
-// Bands of rows for a picture of that cost: about half a millisecond of one
-// core's work per band, so that small pictures stay on the calling thread. A
-// coarse picture has few rows but may still be costly, so a band may be a
-// single row; but each band must have at least as much work of its own as it
-// repeats (every band looks at every triangle and line not sorted into it):
-// past that, more threads cost more than they save, all the more on a busy
-// machine where they do not get a core each.
-int BandCount(const PictureCost& cost, int rows)
+// Bands of rows for a picture of that estimated cost (which is shared out over
+// all cores already): about half a millisecond of one core's work per band, so
+// that small pictures stay on the calling thread. A coarse picture has few
+// rows but may still be costly (every band looks at every triangle and line),
+// so a band may be a single row.
+int BandCount(double milliseconds, int rows)
 {
     const int threads = SoftwareRenderer::ThreadCount();
-    double wanted = cost.shared / 5e5;
-    if (cost.perStrip > 0.0)
-        wanted = std::min(wanted, cost.shared / cost.perStrip);
+    const double wanted = milliseconds * threads / 0.5;
     int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
     return std::clamp(std::min(bands, rows), 1, threads);
 }
@@ -575,12 +550,12 @@ int BandCount(const PictureCost& cost, int rows)
 // band). Every strip looks at each of the scanned triangles and edges (those
 // not sorted into strips beforehand), which costs about as much as drawing a
 // small one: they bound the strips to about 64 Ki such looks in all.
-int StripCount(int width, int height, int bands, std::size_t scanned)
+int StripCount(const FrameBuffer& frame, int bands, std::size_t scanned)
 {
     constexpr long long StripPixels = 16384;
     constexpr std::size_t Looks = 1 << 16;
-    const long long pixels = static_cast<long long>(width) * height;
-    long long strips = std::min<long long>((pixels + StripPixels - 1) / StripPixels, height);
+    const long long pixels = static_cast<long long>(frame.width) * frame.height;
+    long long strips = std::min<long long>((pixels + StripPixels - 1) / StripPixels, frame.height);
     strips = std::min<long long>(strips, static_cast<long long>(Looks / std::max<std::size_t>(scanned, 1)));
     return static_cast<int>(std::max<long long>(strips, bands));
 }
@@ -688,11 +663,11 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     for (std::size_t n = 0; n < scene.items.size(); ++n)
         itemStart[n + 1] = itemStart[n] + (scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0);
     const std::size_t total = itemStart.back();
-    const bool binned = workers > 1 && total >= BinnedTriangles && total < 0xFFFFFFFFu;
+    const bool binned = workers > 1 && total >= 65536 && total < 0xFFFFFFFFu;
     std::size_t edgeCount = 0;
     for (const RenderScene::Item& item : scene.items)
         edgeCount += item.mesh ? item.mesh->edges.size() : 0;
-    const int strips = StripCount(frame.width, frame.height, bands, (binned ? 0 : total) + edgeCount);
+    const int strips = StripCount(frame, bands, (binned ? 0 : total) + edgeCount);
     std::vector<std::vector<std::uint32_t>> bins;
     if (binned) {
         bins.resize(static_cast<std::size_t>(workers) * strips);
@@ -927,9 +902,9 @@ struct CostSample
     };
     struct Line
     {
-        double length, lo, hi, weight;  // lo, hi: the rows it spans
+        double length, weight;
     };
-    double corners = 0, triangles = 0, edges = 0;
+    double corners = 0, triangles = 0;
     std::vector<Box> boxes;
     std::vector<Line> lines;
 };
@@ -983,7 +958,7 @@ void SampleEdges(const TriangleMesh& mesh, const Projector& projector, std::size
         double x0, y0, d0, x1, y1, d1;
         projector.Project(mesh.positions[e[0]], x0, y0, d0);
         projector.Project(mesh.positions[e[1]], x1, y1, d1);
-        sample.lines.push_back({std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), std::min(y0, y1), std::max(y0, y1), 0});
+        sample.lines.push_back({std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), 0});
     }
     for (std::size_t l = first; l < sample.lines.size(); ++l)
         sample.lines[l].weight = static_cast<double>(count) / sampled;
@@ -1004,85 +979,36 @@ CostSample SampleCost(const RenderScene& scene)
         const TriangleMesh& mesh = *item.mesh;
         sample.corners += static_cast<double>(mesh.positions.size());
         sample.triangles += static_cast<double>(mesh.triangles.size());
-        sample.edges += static_cast<double>(mesh.edges.size());
         SampleTriangles(mesh, projector, SampleStride(mesh.triangles.size(), triangles, TriangleSamples), sample);
         SampleEdges(mesh, projector, SampleStride(mesh.edges.size(), edges, EdgeSamples), sample);
     }
     return sample;
 }
 
-// Rows of the frame at 1/scale (of height) that the span lo ... hi of
-// full-size rows covers.
-double CoveredRows(double lo, double hi, int scale, int height)
-{
-    return std::min(hi / scale, double(height)) - std::max(lo / scale, 0.0);
-}
-
-// Whether the scene's triangles are sorted into strips before they are
-// drawn (a large scene, drawn by more than one thread).
-bool IsBinned(const CostSample& sample)
-{
-    return sample.triangles >= BinnedTriangles && SoftwareRenderer::ThreadCount() > 1;
-}
-
-PictureCost CostFromSample(const CostSample& sample, const RenderScene& scene, int scale)
-{
-    PictureCost cost;
-    const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
-    if (width <= 0 || height <= 0)
-        return cost;
-    // Each triangle is set up once on the first strip it covers, and again
-    // on each further one; so is each edge.
-    double area = 0, rows = 0, drawnTriangles = 0, triangleStrips = 0, lineLength = 0, drawnLines = 0, lineStrips = 0;
-    for (const CostSample::Box& box : sample.boxes) {
-        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
-        const double h = CoveredRows(box.lo[1], box.hi[1], scale, height);
-        if (w > 0 && h > 0) {
-            area += (w + 1) * (h + 1) * box.weight;
-            rows += (h + 1) * box.weight;
-            drawnTriangles += box.weight;
-            triangleStrips += h / height * box.weight;
-        }
-    }
-    for (const CostSample::Line& line : sample.lines) {
-        lineLength += std::min(line.length / scale, double(width + height)) * line.weight;
-        const double h = CoveredRows(line.lo, line.hi, scale, height);
-        if (h >= 0) {
-            drawnLines += line.weight;
-            lineStrips += h / height * line.weight;
-        }
-    }
-    const double pixels = double(width) * height;
-    // A large scene is sorted into the strips first, on all threads; every
-    // strip looks at every triangle of a small one, and at every edge.
-    const bool binned = IsBinned(sample);
-    cost.allThreads = sample.corners * CornerCost + (binned ? sample.triangles * BinCost : 0.0);
-    cost.shared = area * PixelCost + pixels * ClearCost + rows * TriangleRowCost +
-                  (lineLength + 82.0 * (width + height)) * LinePixelCost + drawnTriangles * StripTriangleCost +
-                  drawnLines * StripLineCost;
-    cost.perStrip = (binned ? 0.0 : sample.triangles * ScanCost) + sample.edges * StripEdgeCost +
-                    triangleStrips * StripTriangleCost + lineStrips * StripLineCost;
-    return cost;
-}
-
-// The picture's time on the threads it is drawn with, in milliseconds.
-double Milliseconds(const PictureCost& cost, const CostSample& sample, const RenderScene& scene, int scale)
-{
-    const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
-    if (width <= 0 || height <= 0)
-        return 0.0;
-    const int bands = BandCount(cost, height);
-    const bool binned = IsBinned(sample);
-    const double scanned = (binned ? 0.0 : sample.triangles) + sample.edges;
-    const int strips = StripCount(width, height, bands, static_cast<std::size_t>(scanned));
-    const double ns = cost.allThreads / SoftwareRenderer::ThreadCount() + (cost.shared + strips * cost.perStrip) / bands;
-    return ns * 1e-6;
-}
-
 double EstimateFromSample(const CostSample& sample, const RenderScene& scene, int scale)
 {
     scale = std::max(1, scale);
-    return Milliseconds(CostFromSample(sample, scene, scale), sample, scene, scale);
+    const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
+    if (width <= 0 || height <= 0)
+        return 0.0;
+    double area = 0, lineLength = 0;
+    for (const CostSample::Box& box : sample.boxes) {
+        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
+        const double h = std::min(box.hi[1] / scale, double(height)) - std::max(box.lo[1] / scale, 0.0);
+        if (w > 0 && h > 0)
+            area += (w + 1) * (h + 1) * box.weight;
+    }
+    for (const CostSample::Line& line : sample.lines)
+        lineLength += std::min(line.length / scale, double(width + height)) * line.weight;
+    const double threads = SoftwareRenderer::ThreadCount();
+    const double pixels = double(width) * height;
+    // Every band looks at every triangle of a small scene; a large one is
+    // sorted into the bands first, on all threads. The rest is shared out.
+    double ns = (sample.triangles >= 65536 ? sample.triangles * BinCost / threads : sample.triangles * ScanCost) +
+                (sample.corners * CornerCost + area * PixelCost + pixels * ClearCost +
+                 (lineLength + 82.0 * (width + height)) * LinePixelCost) /
+                    threads;
+    return ns * 1e-6;
 }
 
 } // namespace
@@ -1109,15 +1035,15 @@ bool SoftwareRenderer::Render(const RenderScene& scene, FrameBuffer& frame, int 
         frame.Resize(scene.width, scene.height);
     if (frame.IsEmpty())
         return true;
-    const PictureCost cost = CostFromSample(SampleCost(scene), scene, scale);
+    const double estimate = EstimateMilliseconds(scene, scale);
     if (scale == 1) {
-        DrawSurfacesGridAndEdges(scene, frame, 1, BandCount(cost, frame.height), cancel);
+        DrawSurfacesGridAndEdges(scene, frame, 1, BandCount(estimate, frame.height), cancel);
     } else {
         // A smaller picture of the same view, each of its pixels then
         // standing for scale x scale pixels of the frame.
         FrameBuffer small;
         small.Resize(ScaledSide(frame.width, scale), ScaledSide(frame.height, scale));
-        DrawSurfacesGridAndEdges(scene, small, scale, BandCount(cost, small.height), cancel);
+        DrawSurfacesGridAndEdges(scene, small, scale, BandCount(estimate, small.height), cancel);
         for (int y = 0; y < frame.height; ++y) {
             const std::size_t from = static_cast<std::size_t>(y / scale) * small.width;
             const std::size_t to = static_cast<std::size_t>(y) * frame.width;
