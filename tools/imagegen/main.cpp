@@ -251,13 +251,14 @@ QImage PickRect(int scale)
 
 // --- controls ------------------------------------------------------------------
 
-QImage Triangle(int width, int height, const QPolygonF& points)
+// A filled triangle, smoothed: the tree's branch arrows and the light glyphs.
+QImage Triangle(int width, int height, const QPolygonF& points, const QColor& colour)
 {
     QImage image = NewImage(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBranchRed, 0.8));
-    p.setBrush(kBranchRed);
+    p.setPen(QPen(colour, 0.8));
+    p.setBrush(colour);
     p.drawPolygon(points);
     return image;
 }
@@ -294,13 +295,7 @@ QImage CloseButton()
 // outline so that they also read on the light hover face of their buttons.
 QImage LightTriangle(int width, int height, const QPolygonF& points)
 {
-    QImage image = NewImage(width, height);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kControlLight, 0.8));
-    p.setBrush(kControlLight);
-    p.drawPolygon(points);
-    return image;
+    return Triangle(width, height, points, kControlLight);
 }
 
 QImage DockGlyph(const std::function<void(QPainter&)>& draw)
@@ -424,9 +419,9 @@ int main(int argc, char* argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
 
     bool ok = true;
-    ok &= Save(Triangle(8, 12, QPolygonF({QPointF(1.5, 1.5), QPointF(6.8, 6.0), QPointF(1.5, 10.5)})), out,
+    ok &= Save(Triangle(8, 12, QPolygonF({QPointF(1.5, 1.5), QPointF(6.8, 6.0), QPointF(1.5, 10.5)}), kBranchRed), out,
                "ctrl/branch-closed.png");
-    ok &= Save(Triangle(12, 8, QPolygonF({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.8)})), out,
+    ok &= Save(Triangle(12, 8, QPolygonF({QPointF(1.5, 1.5), QPointF(10.5, 1.5), QPointF(6.0, 6.8)}), kBranchRed), out,
                "ctrl/branch-open.png");
     ok &= Save(BranchLines(24, 17,
                            [](QPainter& p) {
