@@ -20,7 +20,8 @@ class KyUiIcons;
 class KyRecordChecks
 {
 public:
-    // icons judges the commands' icons, over this file and the others.
+    // icons judges the commands' icons, over this file and the others; a
+    // new file begins for it here, with the window's whole budget of pixels.
     explicit KyRecordChecks(KyUiIcons& icons);
 
     // Checks the command records.
