@@ -4,6 +4,7 @@
 #include <KyAction.h>
 #include <KyWindow3d.h>
 
+#include "mainwindow/KyViewCommandIds.h"
 #include "mainwindow/KyViewPlacement.h"
 
 #include "core/KyQtCompat.h"
@@ -19,16 +20,6 @@ namespace Tarvo {
 namespace QtUi {
 
 namespace {
-
-const QStringList& ViewCommandIds()
-{
-    static const QStringList ids = {
-        QStringLiteral("TopView"),   QStringLiteral("BottomView"), QStringLiteral("FrontView"),
-        QStringLiteral("BackView"),  QStringLiteral("RightView"),  QStringLiteral("LeftView"),
-        QStringLiteral("IsoView"),   QStringLiteral("ZoomToFit"),  QStringLiteral("ZoomByRect"),
-        QStringLiteral("Pick")};
-    return ids;
-}
 
 // True when the window already has a live window-wide action (one placed in a
 // menu or a toolbar) for the command with the same shortcut. A second action

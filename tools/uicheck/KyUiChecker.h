@@ -1,26 +1,18 @@
 #pragma once
 
-#include "commands/KyIconGuard.h"
+#include "KyUiFinding.h"
+#include "KyUiIcons.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace Tarvo {
 namespace QtUi {
 
-// One problem found in a command file. Line 0 means the problem concerns the
-// file as a whole.
-struct KyUiFinding
-{
-    int line = 0;
-    QString message;
-    // Printed with its line even when that is 0 ("file:0: message"): the
-    // refusal of a path that is no regular file, in the form the platform's
-    // readers give it.
-    bool numbered = false;
-};
+class KyLenientRead;
+class KyPlatformLoad;
+struct KyRecord;
 
 // Loads a command file through the platform, as the shell does, and lists
 // what an author would want to fix before shipping it: a file that does not
@@ -33,10 +25,6 @@ class KyUiChecker
 {
 public:
     enum Result { Clean = 0, HasFindings = 1, Unreadable = 2 };
-
-    // Files larger than this are refused by the platform before they are
-    // parsed; the checker does not read them either.
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     // Relative icon paths are resolved against workingDirectory, the folder
     // the application will be started from; empty means the current one,
@@ -55,30 +43,17 @@ public:
 
     // How many ":/..." icons that resolved to no image were looked up without
     // any resource list given (AddResourceList), over every file checked.
-    int UnlistedResourceIcons() const { return m_UnlistedResourceIcons; }
-
-    // The ten view command ids the view toolbar looks for, in toolbar order.
-    static QStringList ViewCommandIds();
+    int UnlistedResourceIcons() const { return m_Icons.UnlistedResourceIcons(); }
 
 private:
-    QString ResolveIcon(const QString& icon) const;
-    // Why the icon gives no image, as the shell would load it (noImage: it
-    // is missing or no image at all, rather than refused); empty when it
-    // gives one. check is the guard's verdict. Each resolved path is looked
-    // at once.
-    QString IconProblem(const QString& resolved, bool& noImage, KyIconCheck& check) const;
+    static bool ReadFile(const QString& fileName, QByteArray& bytes, QList<KyUiFinding>& findings);
+    static int ReportLoadError(const KyPlatformLoad& load, const KyLenientRead& lenient, QList<KyUiFinding>& findings);
+    static void CheckViewCommands(const QList<KyRecord>& commands, QList<KyUiFinding>& findings);
+    static void SortByLine(QList<KyUiFinding>& findings);
 
-    QString m_WorkingDirectory;
-    QHash<QString, QString> m_ResourceFiles; // ":/prefix/name" -> file on disk
-    bool m_HasResourceList = false;
-    struct IconVerdict
-    {
-        QString problem;
-        bool noImage = false;
-        KyIconCheck check;
-    };
-    mutable QHash<QString, IconVerdict> m_IconProblems; // resolved path -> what the shell makes of it
-    mutable int m_UnlistedResourceIcons = 0;
+    // Checking a file changes nothing a caller sees but what the icons cost
+    // to look at, which is kept for the files after it.
+    mutable KyUiIcons m_Icons;
 };
 
 } // namespace QtUi

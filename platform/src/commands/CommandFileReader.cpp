@@ -2,6 +2,7 @@
 
 #include "commands/PlainCommandFile.h"
 #include "commands/RecordCollector.h"
+#include "commands/RecordRules.h"
 #include "commands/UiCommandData.h"
 #include "io/RegularFile.h"
 
@@ -118,10 +119,7 @@ bool CommandFileReader::Fail(int line, const std::string& reason)
 
 int CommandFileReader::LineOf(std::ptrdiff_t offset) const
 {
-    if (offset < 0)
-        return 0;
-    auto it = std::upper_bound(m_LineStarts.begin(), m_LineStarts.end(), static_cast<std::size_t>(offset));
-    return static_cast<int>(it - m_LineStarts.begin());
+    return m_Lines.LineOf(offset);
 }
 
 namespace {
@@ -459,11 +457,7 @@ bool CommandFileReader::Read(const std::string& path)
     const char* text = buffer + start;
     std::size_t length = have - start;
 
-    m_LineStarts.assign(1, 0);
-    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', length - (at - text))));) {
-        ++at;
-        m_LineStarts.push_back(static_cast<std::size_t>(at - text));
-    }
+    m_Lines = LineIndex(text, length);
     if (std::find_if(text, text + length, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }) ==
         text + length)
         return Fail(0, "the file is empty");
@@ -486,8 +480,8 @@ bool CommandFileReader::Read(const std::string& path)
     // Most records stand on a line of their own, of some hundred bytes: a
     // guess that spares most of the vector's growth and stays well below
     // the size of the file.
-    plainRecords.Reserve(std::min(m_LineStarts.size(), length / 64 + 1));
-    LineCursor plainLines(m_LineStarts);
+    plainRecords.Reserve(std::min(m_Lines.Starts().size(), length / 64 + 1));
+    LineCursor plainLines(m_Lines.Starts());
     switch (PlainCommandFile(text, length)
                 .Read(plainRecords, [&](std::size_t offset) { return plainLines.LineOf(static_cast<std::ptrdiff_t>(offset)); },
                       line, refusal)) {
@@ -576,7 +570,7 @@ bool CommandFileReader::Read(const std::string& path)
 
     RecordCollector records(buffer, references);
     records.Reserve(ChildCount(root));
-    LineCursor lines(m_LineStarts);
+    LineCursor lines(m_Lines.Starts());
     std::vector<RecordAttribute> attributes;
     for (pugi::xml_node node : root.children()) {
         const pugi::xml_node_type type = node.type();
@@ -585,7 +579,7 @@ bool CommandFileReader::Read(const std::string& path)
                 continue;
             // Report the line of the text itself, not of the blanks before it.
             std::size_t skip = std::strspn(node.value(), " \t\r\n");
-            return Fail(LineOf(node.offset_debug() + static_cast<std::ptrdiff_t>(skip)), "unexpected text in <UiCommands>");
+            return Fail(LineOf(node.offset_debug() + static_cast<std::ptrdiff_t>(skip)), RecordRules::UnexpectedText());
         }
         if (type != pugi::node_element)
             continue;
@@ -593,14 +587,14 @@ bool CommandFileReader::Read(const std::string& path)
         const char* name = node.name();
         const bool isCommand = std::strcmp(name, "Command") == 0;
         if (!isCommand && std::strcmp(name, "ToolBar") != 0)
-            return Fail(line, "unknown element <" + std::string(name) + ">; records are <Command> and <ToolBar>");
+            return Fail(line, RecordRules::UnknownElement(name));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
                 continue;
-            return Fail(LineOf(child.offset_debug()), "a <" + std::string(name) + "> record has no content; found " +
-                                                          (child.type() == pugi::node_element
-                                                               ? "<" + std::string(child.name()) + ">"
-                                                               : std::string("text")));
+            return Fail(LineOf(child.offset_debug()),
+                        RecordRules::HasContent(name, child.type() == pugi::node_element
+                                                          ? "<" + std::string(child.name()) + ">"
+                                                          : std::string("text")));
         }
         attributes.clear();
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())

@@ -3,6 +3,9 @@
 #include <VelmoraAPI/UiCommand.h>
 #include <VelmoraAPI/UiToolBar.h>
 
+#include "commands/CommandFileLimits.h"
+#include "commands/LineIndex.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -23,9 +26,9 @@ class CommandFileReader
 {
 public:
     // Larger files are refused before anything is parsed.
-    static constexpr std::size_t MaxFileSize = 64u * 1024u * 1024u;
+    static constexpr std::size_t MaxFileSize = CommandFileLimits::MaxFileSize;
     // Longest attribute value accepted, in bytes.
-    static constexpr std::size_t MaxValueSize = 64u * 1024u;
+    static constexpr std::size_t MaxValueSize = CommandFileLimits::MaxValueSize;
 
     // At most this many notes are kept for one file.
     static constexpr std::size_t MaxNotes = 100;
@@ -69,7 +72,7 @@ private:
     // The file as read, with a zero byte after it; from malloc, so that the
     // records' texts can keep its start and give the rest back (realloc).
     std::unique_ptr<char, Free> m_Text;
-    std::vector<std::size_t> m_LineStarts;
+    LineIndex m_Lines;
     std::shared_ptr<const UiCommandBlock> m_Commands;
     std::vector<UiToolBar> m_ToolBars;
     std::string m_Error;

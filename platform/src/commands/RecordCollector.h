@@ -2,13 +2,13 @@
 
 #include <VelmoraAPI/UiToolBar.h>
 
+#include "commands/RecordRules.h"
 #include "commands/UiCommandData.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace Tarvo {
@@ -49,7 +49,6 @@ public:
     std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
 
 private:
-    bool GivenTwice(int field, std::string_view name);
     std::size_t Keep(std::string_view value);
 
     char* m_Buffer;
@@ -59,13 +58,9 @@ private:
     std::size_t m_Kept = 0;
     std::vector<UiCommandData> m_Records;
     std::vector<UiToolBar> m_ToolBars;
-    // Of the record being read: the known fields it gives, as bits, the field
-    // of each attribute, and the names of its other attributes, for the
-    // check that none is given twice.
-    unsigned m_Seen = 0;
-    std::vector<int> m_Fields;  // of each attribute
-    std::vector<std::string_view> m_Others;
-    std::unordered_set<std::string_view> m_ManyOthers;
+    RecordRules m_Rules;
+    // Of the record being read: the field of each attribute.
+    std::vector<int> m_Fields;
 };
 
 } // namespace API

@@ -10,9 +10,7 @@
 namespace Tarvo {
 namespace API {
 
-namespace {
-
-std::string NotRegular(mode_t mode)
+std::string RegularFile::NotRegularReason(mode_t mode)
 {
     const char* kind = "something other than a file";
     if (S_ISDIR(mode))
@@ -27,8 +25,6 @@ std::string NotRegular(mode_t mode)
         kind = "a socket";
     return std::string("not a regular file: it is ") + kind;
 }
-
-} // namespace
 
 RegularFile::~RegularFile()
 {
@@ -48,7 +44,7 @@ bool RegularFile::Open(const std::string& path, std::string& reason)
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        reason = NotRegular(info.st_mode);
+        reason = NotRegularReason(info.st_mode);
         return false;
     }
     // Non-blocking, so that a named pipe put in the file's place meanwhile
@@ -67,7 +63,7 @@ bool RegularFile::Open(const std::string& path, std::string& reason)
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        reason = NotRegular(info.st_mode);
+        reason = NotRegularReason(info.st_mode);
         ::close(fd);
         return false;
     }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/types.h>
+
 namespace Tarvo {
 namespace API {
 
@@ -25,6 +27,11 @@ public:
     // the path: "not a regular file: it is a named pipe", "cannot open the
     // file: No such file or directory", ...
     bool Open(const std::string& path, std::string& reason);
+
+    // Why a file of the given type (stat's st_mode) is refused, in the words
+    // Open gives: "not a regular file: it is a named pipe". Also for tools
+    // that look at a path themselves and report it as the platform does.
+    static std::string NotRegularReason(mode_t mode);
 
     // The size when the file was opened.
     std::uint64_t Size() const { return m_Size; }
