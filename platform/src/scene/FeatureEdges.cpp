@@ -133,41 +133,59 @@ std::vector<std::uint32_t> Weld(const std::vector<Vector3>& positions, int parts
         }
     });
     // Each part looks its corners up, in order, in an open table of the
-    // first corners seen at each place (with the place, so that a look-up
-    // stays in the table), which grows at half full.
-    struct Entry
+    // first corners seen at each place, which grows at half full. A slot
+    // holds the corner and some bits of its hash, so that most slots of
+    // other places are passed without reading their corner's place; the
+    // slots of the corners a little ahead are fetched into the cache while
+    // the current one is looked up.
+    struct Slot
     {
-        Place place;
         std::uint32_t corner;
+        std::uint32_t tag;
     };
     ForEachPart(parts, [&](int part) {
         const std::uint32_t* first = corners.values.get() + corners.begins[part];
-        const std::uint32_t* last = corners.values.get() + corners.begins[part + 1];
+        const std::size_t count = corners.begins[part + 1] - corners.begins[part];
         std::size_t capacity = 64;
-        while (capacity < static_cast<std::size_t>(last - first) / 4)
+        while (capacity < count / 2)
             capacity *= 2;
-        std::vector<Entry> table(capacity, Entry{{0, 0, 0}, Empty});
+        std::vector<Slot> table(capacity, Slot{Empty, 0});
         std::size_t used = 0;
-        auto insert = [](std::vector<Entry>& into, const Entry& entry) {
+        // The corner already at the place, or corner itself, now in the table.
+        auto insert = [&positions](std::vector<Slot>& into, std::uint32_t corner, std::uint64_t hash, const Place& place) {
             const std::size_t mask = into.size() - 1;
-            for (std::size_t slot = HashOf(entry.place) & mask;; slot = (slot + 1) & mask) {
-                Entry& there = into[slot];
+            const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 24);
+            for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+                Slot& there = into[slot];
                 if (there.corner == Empty) {
-                    there = entry;
-                    return entry.corner;
+                    there = Slot{corner, tag};
+                    return corner;
                 }
-                if (there.place == entry.place)
+                if (there.tag == tag && PlaceOf(positions[there.corner]) == place)
                     return there.corner;
             }
         };
-        for (const std::uint32_t* at = first; at != last; ++at) {
-            const std::uint32_t vertex = insert(table, Entry{PlaceOf(positions[*at]), *at});
-            vertexOf[*at] = vertex;
-            if (vertex == *at && ++used * 2 > table.size()) {
-                std::vector<Entry> larger(table.size() * 2, Entry{{0, 0, 0}, Empty});
-                for (const Entry& entry : table) {
-                    if (entry.corner != Empty)
-                        insert(larger, entry);
+        constexpr std::size_t Ahead = 8;
+        std::uint64_t hashes[Ahead];
+        auto hashAt = [&](std::size_t i) { return HashOf(PlaceOf(positions[first[i]])); };
+        for (std::size_t i = 0; i < std::min(Ahead, count); ++i) {
+            hashes[i] = hashAt(i);
+            __builtin_prefetch(&table[hashes[i] & (table.size() - 1)]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t hash = hashes[i % Ahead];
+            if (i + Ahead < count) {
+                hashes[i % Ahead] = hashAt(i + Ahead);
+                __builtin_prefetch(&table[hashes[i % Ahead] & (table.size() - 1)]);
+            }
+            const std::uint32_t corner = first[i];
+            const std::uint32_t vertex = insert(table, corner, hash, PlaceOf(positions[corner]));
+            vertexOf[corner] = vertex;
+            if (vertex == corner && ++used * 2 > table.size()) {
+                std::vector<Slot> larger(table.size() * 2, Slot{Empty, 0});
+                for (const Slot& slot : table) {
+                    if (slot.corner != Empty)
+                        insert(larger, slot.corner, HashOf(PlaceOf(positions[slot.corner])), PlaceOf(positions[slot.corner]));
                 }
                 table.swap(larger);
             }
