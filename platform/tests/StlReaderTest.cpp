@@ -91,6 +91,22 @@ TEST(StlReader, ReadsBinaryAlsoWhenTheHeaderSaysSolid)
     }
 }
 
+// A read file's mesh is complete (normals and edges): the views' nodes share
+// it instead of each holding a copy of what is most of the read's memory.
+TEST(StlReader, NodesShareTheMeshTheyShow)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "square.stl", Binary(Square)), error);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode first = TopoShapeConvert().ToEntityNode(shape, 0);
+    EntitySceneNode second = TopoShapeConvert().ToEntityNode(shape, 0.5f);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.GetMesh(), second.GetMesh());
+    EXPECT_EQ(first.GetMesh()->edges.size(), 4u);
+    EXPECT_EQ(first.GetMesh()->normals.size(), first.GetMesh()->positions.size());
+}
+
 struct Damaged
 {
     const char* name;
