@@ -183,28 +183,29 @@ bool CornersFinite(const Vector3 (&corners)[3])
     return IsFinite(corners[0]) && IsFinite(corners[1]) && IsFinite(corners[2]);
 }
 
-// Binary records are turned into facets this many at least per core.
-constexpr std::size_t MinRecordsPerPart = 8192;
+// Facets are added this many at least per core.
+constexpr std::size_t MinFacetsPerPart = 8192;
 // Bytes of records in memory at a time, turned into facets on all cores.
 constexpr std::size_t BinaryReach = 8u << 20;
 
-// Appends the facets of count records at records, on all cores. Returns the
-// index among them of the first facet with a corner that is not finite (the
-// facets before it counted in summary), or count.
-std::size_t AddRecords(const unsigned char* records, std::size_t count, TriangleMesh& mesh, StlSummary& summary)
+// Appends count facets, on all cores: read(i, fileNormal, corners) gives the
+// i-th. Returns the index of the first facet with a corner that is not finite
+// (the facets before it counted in summary), or count.
+template <class Read>
+std::size_t AddFacets(std::size_t count, TriangleMesh& mesh, StlSummary& summary, const Read& read)
 {
     const std::size_t base = mesh.triangles.size();
     mesh.positions.resize(3 * (base + count));
     mesh.normals.resize(3 * (base + count));
     mesh.triangles.resize(base + count);
-    const int parts = ParallelParts(count, MinRecordsPerPart);
+    const int parts = ParallelParts(count, MinFacetsPerPart);
     const std::size_t n = static_cast<std::size_t>(parts);
     std::vector<std::size_t> degenerate(n, 0), firstBad(n, count);
     ForEachPart(parts, [&](int part) {
         const std::size_t end = count * static_cast<std::size_t>(part + 1) / n;
         for (std::size_t i = count * static_cast<std::size_t>(part) / n; i < end; ++i) {
             Vector3 fileNormal, corners[3];
-            ReadRecord(records + 50 * i, fileNormal, corners);
+            read(i, fileNormal, corners);
             if (!CornersFinite(corners)) {
                 firstBad[part] = i;
                 return;
@@ -250,7 +251,9 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
         }
         const std::size_t records = std::min<std::size_t>(count - done, (source.m_End - source.m_Pos) / 50);
         const unsigned char* first = reinterpret_cast<const unsigned char*>(source.Data()) + source.m_Pos;
-        const std::size_t added = AddRecords(first, records, mesh, summary);
+        const std::size_t added = AddFacets(records, mesh, summary, [first](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
+            ReadRecord(first + 50 * i, normal, corners);
+        });
         if (added < records)
             throw ReadStop{"triangle " + std::to_string(done + added + 1) + " has a corner that is not a finite number"};
         source.m_Pos += 50 * records;
@@ -442,8 +445,11 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     bool inSolid = false;
     while (true) {
         if (inSolid && words.NextRun(run)) {
-            for (const ScannedFacet& facet : run)
-                AddFacet(mesh, summary, facet.normal, facet.corners);
+            // The scanner reads only finite numbers, so every facet is added.
+            AddFacets(run.size(), mesh, summary, [&run](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
+                normal = run[i].normal;
+                std::copy(std::begin(run[i].corners), std::end(run[i].corners), corners);
+            });
             continue;
         }
         if (!words.Next(word))
