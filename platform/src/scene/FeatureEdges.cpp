@@ -224,6 +224,8 @@ std::vector<Vector3> FacetNormals(const TriangleMesh& mesh, int parts)
 // uses of vertex v are values[First(v)] to values[Last(v)], each the larger
 // vertex << 32 | the facet << 1 | whether the facet runs from v to it. Filing
 // is a counting sort, so its cost does not grow with the log of the count.
+// Facets and uses are counted in 32 bits, which holds far more facets than
+// fit into memory beside their mesh.
 class EdgeUses
 {
 public:
