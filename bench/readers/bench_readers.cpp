@@ -1,8 +1,8 @@
 // Costs of the platform's file readers, each against what a user would
 // otherwise pick, measured in the same run:
 //   STL (binary and ASCII, 10^6 and 10^7 facets)
-//                           StlReader::ReadFile, the mesh with the feature
-//                           edges the views show, beside admesh's plain read
+//                           StlReader::ReadFile and the node the views draw,
+//                           the mesh with its feature edges, beside admesh's plain read
 //                           (and its read with the neighbour search) and
 //                           assimp's import, in alternating rounds; medians,
 //                           ranges, and the peak memory of one read per facet
@@ -16,6 +16,7 @@
 //                           alternating rounds.
 // VELMORA_BENCH_STL_MAX (facets, default 10000000) leaves the larger sizes out.
 #include <VelmoraAPI/StlReader.h>
+#include <VelmoraAPI/TopoShapeConvert.h>
 #include <VelmoraAPI/UiCommandManager.h>
 
 #include <pugixml.hpp>
@@ -214,10 +215,15 @@ void Fail(const char* who, const std::string& what)
     std::exit(1);
 }
 
+// What a user's read costs: the file read into a shape and the node the
+// views draw made of it.
 const Reader Ours{"StlReader (mesh and feature edges)", [](const std::string& path) {
                       std::string error;
-                      if (Tarvo::API::StlReader::ReadFile(path, error).IsNull())
+                      const Tarvo::API::TopoShape shape = Tarvo::API::StlReader::ReadFile(path, error);
+                      if (shape.IsNull())
                           Fail("StlReader", error);
+                      if (!Tarvo::API::TopoShapeConvert().ToEntityNode(shape, 0.0f).GetMesh())
+                          Fail("StlReader", "no node for " + path);
                   }};
 
 #ifdef VELMORA_BENCH_ADMESH

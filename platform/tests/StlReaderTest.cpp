@@ -91,6 +91,22 @@ TEST(StlReader, ReadsBinaryAlsoWhenTheHeaderSaysSolid)
     }
 }
 
+// A read file's mesh is complete (normals and edges): the views' nodes share
+// it instead of each holding a copy of what is most of the read's memory.
+TEST(StlReader, NodesShareTheMeshTheyShow)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    std::string error;
+    TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "square.stl", Binary(Square)), error);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    EntitySceneNode first = TopoShapeConvert().ToEntityNode(shape, 0);
+    EntitySceneNode second = TopoShapeConvert().ToEntityNode(shape, 0.5f);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.GetMesh(), second.GetMesh());
+    EXPECT_EQ(first.GetMesh()->edges.size(), 4u);
+    EXPECT_EQ(first.GetMesh()->normals.size(), first.GetMesh()->positions.size());
+}
+
 struct Damaged
 {
     const char* name;
@@ -356,6 +372,52 @@ TEST(StlReader, SummaryCountsDegenerateFacets)
     EXPECT_EQ(summary.triangles, 3u);
     EXPECT_EQ(summary.degenerate, 1u);
 }
+
+// Binary records are turned into facets on several cores: the first corner
+// that is not finite is the one named, wherever the split falls, and the
+// summary counts exactly the facets before it.
+class BinarySplitTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void TearDown() override { Probe::SetSplitting(0); }
+};
+
+TEST_P(BinarySplitTest, FirstCornerNotFiniteIsNamedAndCountsStopBeforeIt)
+{
+    Probe::SetSplitting(GetParam());
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::array<float, 9>> facets;
+    for (int i = 0; i < 30000; ++i) {
+        const float x = float(i);
+        if (i % 10 == 3)
+            facets.push_back({x, 0, 0, x, 0, 0, x, 0, 0});  // no area
+        else
+            facets.push_back({x, 0, 0, x + 0.5f, 0, 0, x, 1.25f, 0});
+    }
+    // Two bad facets, in what become different parts; the first is named.
+    facets[20001][4] = nan;
+    facets[25000][0] = std::numeric_limits<float>::infinity();
+    StlSummary summary;
+    StlReader::Options options;
+    options.summary = &summary;
+    std::string error;
+    const std::string path = VelmoraTest::WriteFile(dir / "bad.stl", Binary(facets));
+    EXPECT_TRUE(StlReader::ReadFile(path, error, options).IsNull());
+    EXPECT_EQ(error, path + ": triangle 20002 has a corner that is not a finite number");
+    EXPECT_EQ(summary.triangles, 20001u);
+    EXPECT_EQ(summary.degenerate, 2000u);  // i % 10 == 3 for i < 20001
+
+    facets[20001][4] = 0.0f;
+    facets[25000][0] = 0.0f;
+    ASSERT_FALSE(StlReader::ReadFile(VelmoraTest::WriteFile(dir / "good.stl", Binary(facets)), error, options).IsNull())
+        << error;
+    EXPECT_EQ(summary.triangles, 30000u);
+    EXPECT_EQ(summary.degenerate, 3000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, BinarySplitTest, ::testing::Values(0, 1, 3, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "_parts"; });
 
 // ASCII facets written in many ways. Each layout, repeated over more than a
 // chunk of the file, reads into the same corners as the plain layout and

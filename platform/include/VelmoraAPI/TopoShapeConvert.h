@@ -15,7 +15,8 @@ public:
 
     /// Tessellates the shape so that no point of a facet lies farther than
     /// deflection from the exact surface (values <= 0 pick a default). A null
-    /// shape gives a null node.
+    /// shape gives a null node. A mesh shape whose mesh already has its
+    /// normals and edges gives a node that shares that mesh, unchanged.
     EntitySceneNode ToEntityNode(const TopoShape& shape, float deflection) const;
 };
 

@@ -1,5 +1,6 @@
 #include <VelmoraAPI/StlReader.h>
 
+#include "core/Parallel.h"
 #include "core/Quoted.h"
 #include "io/FacetScanner.h"
 #include "io/RegularFile.h"
@@ -106,11 +107,12 @@ private:
     bool m_Eof = false;
 };
 
-// Adds a facet with one flat normal: the one from its corners, or the file's
-// when the corners do not span a plane. The normal is computed in double, so
-// that corners anywhere in float's range give a finite unit normal (in float
-// the products overflow for coordinates beyond about 1e19).
-void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal, const Vector3 (&corners)[3])
+// A facet's flat normal: the one from its corners, or the file's when the
+// corners do not span a plane (degenerate is then set). The normal is
+// computed in double, so that corners anywhere in float's range give a
+// finite unit normal (in float the products overflow for coordinates beyond
+// about 1e19).
+Vector3 FlatNormal(const Vector3& fileNormal, const Vector3 (&corners)[3], bool& degenerate)
 {
     const double ex = double(corners[1].x) - corners[0].x, ey = double(corners[1].y) - corners[0].y,
                  ez = double(corners[1].z) - corners[0].z;
@@ -118,9 +120,8 @@ void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal
                  fz = double(corners[2].z) - corners[0].z;
     double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
     double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    ++summary.triangles;
-    if (!(length > 0.0)) {
-        ++summary.degenerate;
+    degenerate = !(length > 0.0);
+    if (degenerate) {
         nx = 0.0;
         ny = 0.0;
         nz = 0.0;
@@ -132,9 +133,18 @@ void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal
             length = std::sqrt(nx * nx + ny * ny + nz * nz);
         }
     }
-    Vector3 normal;
     if (length > 0.0 && std::isfinite(length))
-        normal = Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length), static_cast<float>(nz / length));
+        return Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length), static_cast<float>(nz / length));
+    return Vector3();
+}
+
+// Adds a facet with its flat normal on each corner.
+void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal, const Vector3 (&corners)[3])
+{
+    bool degenerate;
+    const Vector3 normal = FlatNormal(fileNormal, corners, degenerate);
+    ++summary.triangles;
+    summary.degenerate += degenerate;
     int base = static_cast<int>(mesh.positions.size());
     for (const Vector3& corner : corners) {
         mesh.positions.push_back(corner);
@@ -158,6 +168,70 @@ std::uint32_t ReadCount(const unsigned char* header)
            static_cast<std::uint32_t>(header[82]) << 16 | static_cast<std::uint32_t>(header[83]) << 24;
 }
 
+// The facet of a 50-byte binary record.
+void ReadRecord(const unsigned char* record, Vector3& normal, Vector3 (&corners)[3])
+{
+    normal = Vector3(ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8));
+    for (int k = 0; k < 3; ++k) {
+        const unsigned char* v = record + 12 + k * 12;
+        corners[k] = Vector3(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
+    }
+}
+
+bool CornersFinite(const Vector3 (&corners)[3])
+{
+    return IsFinite(corners[0]) && IsFinite(corners[1]) && IsFinite(corners[2]);
+}
+
+// Facets are added this many at least per core.
+constexpr std::size_t MinFacetsPerPart = 8192;
+// Bytes of records in memory at a time, turned into facets on all cores.
+constexpr std::size_t BinaryReach = 8u << 20;
+
+// Appends count facets, on all cores: read(i, fileNormal, corners) gives the
+// i-th. Returns the index of the first facet with a corner that is not finite
+// (the facets before it counted in summary), or count.
+template <class Read>
+std::size_t AddFacets(std::size_t count, TriangleMesh& mesh, StlSummary& summary, const Read& read)
+{
+    const std::size_t base = mesh.triangles.size();
+    mesh.positions.resize(3 * (base + count));
+    mesh.normals.resize(3 * (base + count));
+    mesh.triangles.resize(base + count);
+    const int parts = ParallelParts(count, MinFacetsPerPart);
+    const std::size_t n = static_cast<std::size_t>(parts);
+    std::vector<std::size_t> degenerate(n, 0), firstBad(n, count);
+    ForEachPart(parts, [&](int part) {
+        const std::size_t end = count * static_cast<std::size_t>(part + 1) / n;
+        for (std::size_t i = count * static_cast<std::size_t>(part) / n; i < end; ++i) {
+            Vector3 fileNormal, corners[3];
+            read(i, fileNormal, corners);
+            if (!CornersFinite(corners)) {
+                firstBad[part] = i;
+                return;
+            }
+            bool flat;
+            const Vector3 normal = FlatNormal(fileNormal, corners, flat);
+            degenerate[part] += flat;
+            const std::size_t corner = 3 * (base + i);
+            for (int k = 0; k < 3; ++k) {
+                mesh.positions[corner + k] = corners[k];
+                mesh.normals[corner + k] = normal;
+            }
+            const int first = static_cast<int>(corner);
+            mesh.triangles[base + i] = {first, first + 1, first + 2};
+        }
+    });
+    // A part stops at its first bad facet, so its count covers those before it.
+    std::size_t bad = count;
+    for (std::size_t p = 0; p < n && bad == count; ++p) {
+        bad = firstBad[p];
+        summary.degenerate += degenerate[p];
+    }
+    summary.triangles += bad;
+    return bad;
+}
+
 void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSummary& summary)
 {
     summary.binary = true;
@@ -166,25 +240,24 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
     mesh.positions.reserve(static_cast<std::size_t>(count) * 3);
     mesh.normals.reserve(static_cast<std::size_t>(count) * 3);
     mesh.triangles.reserve(count);
-    std::size_t keep = source.m_Pos;
-    for (std::uint32_t t = 0; t < count; ++t) {
+    source.Widen(BinaryReach);
+    std::uint32_t done = 0;
+    while (done < count) {
         if (source.m_End - source.m_Pos < 50) {
-            keep = source.m_Pos;
+            std::size_t keep = source.m_Pos;
             source.Refill(keep);
             if (source.m_End - source.m_Pos < 50)
                 throw ReadStop{"cannot read the file: it became shorter while it was read"};
         }
-        const unsigned char* record = reinterpret_cast<const unsigned char*>(source.Data()) + source.m_Pos;
-        source.m_Pos += 50;
-        Vector3 normal(ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8));
-        Vector3 corners[3];
-        for (int k = 0; k < 3; ++k) {
-            const unsigned char* v = record + 12 + k * 12;
-            corners[k] = Vector3(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
-            if (!IsFinite(corners[k]))
-                throw ReadStop{"triangle " + std::to_string(t + 1) + " has a corner that is not a finite number"};
-        }
-        AddFacet(mesh, summary, normal, corners);
+        const std::size_t records = std::min<std::size_t>(count - done, (source.m_End - source.m_Pos) / 50);
+        const unsigned char* first = reinterpret_cast<const unsigned char*>(source.Data()) + source.m_Pos;
+        const std::size_t added = AddFacets(records, mesh, summary, [first](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
+            ReadRecord(first + 50 * i, normal, corners);
+        });
+        if (added < records)
+            throw ReadStop{"triangle " + std::to_string(done + added + 1) + " has a corner that is not a finite number"};
+        source.m_Pos += 50 * records;
+        done += static_cast<std::uint32_t>(records);
     }
 }
 
@@ -372,8 +445,11 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     bool inSolid = false;
     while (true) {
         if (inSolid && words.NextRun(run)) {
-            for (const ScannedFacet& facet : run)
-                AddFacet(mesh, summary, facet.normal, facet.corners);
+            // The scanner reads only finite numbers, so every facet is added.
+            AddFacets(run.size(), mesh, summary, [&run](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
+                normal = run[i].normal;
+                std::copy(std::begin(run[i].corners), std::end(run[i].corners), corners);
+            });
             continue;
         }
         if (!words.Next(word))

@@ -133,41 +133,59 @@ std::vector<std::uint32_t> Weld(const std::vector<Vector3>& positions, int parts
         }
     });
     // Each part looks its corners up, in order, in an open table of the
-    // first corners seen at each place (with the place, so that a look-up
-    // stays in the table), which grows at half full.
-    struct Entry
+    // first corners seen at each place, which grows at half full. A slot
+    // holds the corner and some bits of its hash, so that most slots of
+    // other places are passed without reading their corner's place; the
+    // slots of the corners a little ahead are fetched into the cache while
+    // the current one is looked up.
+    struct Slot
     {
-        Place place;
         std::uint32_t corner;
+        std::uint32_t tag;
     };
     ForEachPart(parts, [&](int part) {
         const std::uint32_t* first = corners.values.get() + corners.begins[part];
-        const std::uint32_t* last = corners.values.get() + corners.begins[part + 1];
+        const std::size_t count = corners.begins[part + 1] - corners.begins[part];
         std::size_t capacity = 64;
-        while (capacity < static_cast<std::size_t>(last - first) / 4)
+        while (capacity < count / 2)
             capacity *= 2;
-        std::vector<Entry> table(capacity, Entry{{0, 0, 0}, Empty});
+        std::vector<Slot> table(capacity, Slot{Empty, 0});
         std::size_t used = 0;
-        auto insert = [](std::vector<Entry>& into, const Entry& entry) {
+        // The corner already at the place, or corner itself, now in the table.
+        auto insert = [&positions](std::vector<Slot>& into, std::uint32_t corner, std::uint64_t hash, const Place& place) {
             const std::size_t mask = into.size() - 1;
-            for (std::size_t slot = HashOf(entry.place) & mask;; slot = (slot + 1) & mask) {
-                Entry& there = into[slot];
+            const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 24);
+            for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+                Slot& there = into[slot];
                 if (there.corner == Empty) {
-                    there = entry;
-                    return entry.corner;
+                    there = Slot{corner, tag};
+                    return corner;
                 }
-                if (there.place == entry.place)
+                if (there.tag == tag && PlaceOf(positions[there.corner]) == place)
                     return there.corner;
             }
         };
-        for (const std::uint32_t* at = first; at != last; ++at) {
-            const std::uint32_t vertex = insert(table, Entry{PlaceOf(positions[*at]), *at});
-            vertexOf[*at] = vertex;
-            if (vertex == *at && ++used * 2 > table.size()) {
-                std::vector<Entry> larger(table.size() * 2, Entry{{0, 0, 0}, Empty});
-                for (const Entry& entry : table) {
-                    if (entry.corner != Empty)
-                        insert(larger, entry);
+        constexpr std::size_t Ahead = 8;
+        std::uint64_t hashes[Ahead];
+        auto hashAt = [&](std::size_t i) { return HashOf(PlaceOf(positions[first[i]])); };
+        for (std::size_t i = 0; i < std::min(Ahead, count); ++i) {
+            hashes[i] = hashAt(i);
+            __builtin_prefetch(&table[hashes[i] & (table.size() - 1)]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t hash = hashes[i % Ahead];
+            if (i + Ahead < count) {
+                hashes[i % Ahead] = hashAt(i + Ahead);
+                __builtin_prefetch(&table[hashes[i % Ahead] & (table.size() - 1)]);
+            }
+            const std::uint32_t corner = first[i];
+            const std::uint32_t vertex = insert(table, corner, hash, PlaceOf(positions[corner]));
+            vertexOf[corner] = vertex;
+            if (vertex == corner && ++used * 2 > table.size()) {
+                std::vector<Slot> larger(table.size() * 2, Slot{Empty, 0});
+                for (const Slot& slot : table) {
+                    if (slot.corner != Empty)
+                        insert(larger, slot.corner, HashOf(PlaceOf(positions[slot.corner])), PlaceOf(positions[slot.corner]));
                 }
                 table.swap(larger);
             }
@@ -175,26 +193,6 @@ std::vector<std::uint32_t> Weld(const std::vector<Vector3>& positions, int parts
     });
     return vertexOf;
 }
-
-// One facet's use of an edge.
-struct Use
-{
-    std::uint64_t key;       // smaller vertex << 32 | larger vertex
-    std::uint32_t triangle;
-    std::uint32_t forward;   // the facet runs from the smaller vertex to the larger
-    bool operator<(const Use& other) const
-    {
-        if (key != other.key)
-            return key < other.key;
-        return triangle != other.triangle ? triangle < other.triangle : forward < other.forward;
-    }
-};
-
-struct Found
-{
-    std::uint64_t key;
-    std::array<int, 2> edge;
-};
 
 // The unit normal of every facet, worked out in double (corners far out in
 // float's range overflow a float product) and kept in float; zero for a
@@ -222,28 +220,134 @@ std::vector<Vector3> FacetNormals(const TriangleMesh& mesh, int parts)
     return normals;
 }
 
-// The feature edges among one part's edge uses, which it sorts.
-std::vector<Found> Match(const std::vector<Vector3>& normals, Use* first, Use* last, double limit)
+// Every facet's use of an edge, filed under the edge's smaller vertex: the
+// uses of vertex v are values[First(v)] to values[Last(v)], each the larger
+// vertex << 32 | the facet << 1 | whether the facet runs from v to it. Filing
+// is a counting sort, so its cost does not grow with the log of the count.
+// Facets and uses are counted in 32 bits, which holds far more facets than
+// fit into memory beside their mesh.
+class EdgeUses
 {
-    std::sort(first, last);
-    std::vector<Found> found;
-    for (Use* j = first; j != last;) {
-        Use* k = j + 1;
-        while (k != last && k->key == j->key)
+public:
+    EdgeUses(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertexOf, int parts)
+        : m_Ends(new std::atomic<std::uint32_t>[vertexOf.size()]), m_Count(vertexOf.size())
+    {
+        ForEachRange(m_Count, parts, [this](std::size_t v) { m_Ends[v].store(0, std::memory_order_relaxed); });
+        ForEachUse(mesh, vertexOf, parts, [this](std::uint32_t low, std::uint64_t) {
+            m_Ends[low].fetch_add(1, std::memory_order_relaxed);
+        });
+        const std::size_t total = StartsFromCounts(parts);
+        m_Values.reset(new std::uint64_t[total]);
+        // Each use takes the next free place of its vertex, which moves the
+        // vertex's start on to its end.
+        ForEachUse(mesh, vertexOf, parts, [this](std::uint32_t low, std::uint64_t value) {
+            m_Values[m_Ends[low].fetch_add(1, std::memory_order_relaxed)] = value;
+        });
+    }
+
+    std::size_t First(std::size_t v) const { return v == 0 ? 0 : m_Ends[v - 1].load(std::memory_order_relaxed); }
+    std::size_t End(std::size_t v) const { return m_Ends[v].load(std::memory_order_relaxed); }
+    std::uint64_t* Values() { return m_Values.get(); }
+
+    // Runs visit(v) for every v of [0, count), in one range per part.
+    template <class Visit>
+    static void ForEachRange(std::size_t count, int parts, const Visit& visit)
+    {
+        const std::size_t n = static_cast<std::size_t>(parts);
+        ForEachPart(parts, [&](int part) {
+            const std::size_t end = count * static_cast<std::size_t>(part + 1) / n;
+            for (std::size_t v = count * static_cast<std::size_t>(part) / n; v < end; ++v)
+                visit(v);
+        });
+    }
+
+private:
+    template <class Emit>
+    static void ForEachUse(const TriangleMesh& mesh, const std::vector<std::uint32_t>& vertexOf, int parts, const Emit& emit)
+    {
+        ForEachRange(mesh.triangles.size(), parts, [&](std::size_t t) {
+            const auto& tri = mesh.triangles[t];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t a = vertexOf[tri[k]], b = vertexOf[tri[(k + 1) % 3]];
+                if (a == b)
+                    continue;
+                const std::uint64_t use = static_cast<std::uint64_t>(t) << 1 | (a < b ? 1u : 0u);
+                emit(std::min(a, b), static_cast<std::uint64_t>(std::max(a, b)) << 32 | use);
+            }
+        });
+    }
+
+    // Turns the counts per vertex into the place where each vertex's uses
+    // start; returns the number of uses.
+    std::size_t StartsFromCounts(int parts)
+    {
+        const std::size_t n = static_cast<std::size_t>(parts);
+        std::vector<std::size_t> partStart(n + 1, 0);
+        auto range = [this, n](int part, std::size_t& begin, std::size_t& end) {
+            begin = m_Count * static_cast<std::size_t>(part) / n;
+            end = m_Count * static_cast<std::size_t>(part + 1) / n;
+        };
+        ForEachPart(parts, [&](int part) {
+            std::size_t begin, end, sum = 0;
+            range(part, begin, end);
+            for (std::size_t v = begin; v < end; ++v)
+                sum += m_Ends[v].load(std::memory_order_relaxed);
+            partStart[part + 1] = sum;
+        });
+        for (std::size_t p = 0; p < n; ++p)
+            partStart[p + 1] += partStart[p];
+        ForEachPart(parts, [&](int part) {
+            std::size_t begin, end, at = partStart[part];
+            range(part, begin, end);
+            for (std::size_t v = begin; v < end; ++v) {
+                const std::size_t count = m_Ends[v].load(std::memory_order_relaxed);
+                m_Ends[v].store(static_cast<std::uint32_t>(at), std::memory_order_relaxed);
+                at += count;
+            }
+        });
+        return partStart[n];
+    }
+
+    std::unique_ptr<std::atomic<std::uint32_t>[]> m_Ends;
+    std::size_t m_Count;
+    std::unique_ptr<std::uint64_t[]> m_Values;
+};
+
+// The feature edges whose smaller vertex is v, in the order of the larger;
+// sorts v's uses (by the larger vertex, then by facet: the first facet of an
+// edge gives its direction).
+void MatchAt(std::uint32_t v, std::uint64_t* first, std::uint64_t* last, const std::vector<Vector3>& normals,
+             double limit, std::vector<std::array<int, 2>>& found)
+{
+    if (last - first > 16) {
+        std::sort(first, last);
+    } else {
+        // A vertex has a handful of uses: sorted in place, without a call.
+        for (std::uint64_t* i = first + 1; i < last; ++i) {
+            const std::uint64_t value = *i;
+            std::uint64_t* j = i;
+            for (; j > first && j[-1] > value; --j)
+                *j = j[-1];
+            *j = value;
+        }
+    }
+    for (std::uint64_t* j = first; j != last;) {
+        const std::uint32_t other = static_cast<std::uint32_t>(*j >> 32);
+        std::uint64_t* k = j + 1;
+        while (k != last && static_cast<std::uint32_t>(*k >> 32) == other)
             ++k;
         bool feature = k - j != 2;
         if (!feature) {
-            const Vector3& a = normals[j[0].triangle];
-            const Vector3& b = normals[j[1].triangle];
+            const Vector3& a = normals[static_cast<std::uint32_t>(j[0]) >> 1];
+            const Vector3& b = normals[static_cast<std::uint32_t>(j[1]) >> 1];
             feature = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z < limit;
         }
         if (feature) {
-            const int low = static_cast<int>(j->key >> 32), high = static_cast<int>(j->key & 0xFFFFFFFFu);
-            found.push_back({j->key, j->forward ? std::array<int, 2>{low, high} : std::array<int, 2>{high, low}});
+            const int low = static_cast<int>(v), high = static_cast<int>(other);
+            found.push_back(*j & 1u ? std::array<int, 2>{low, high} : std::array<int, 2>{high, low});
         }
         j = k;
     }
-    return found;
 }
 
 } // namespace
@@ -257,49 +361,32 @@ bool FeatureEdges::Add(TriangleMesh& mesh, float angleDegrees, const std::atomic
     std::vector<std::uint32_t> vertexOf = Weld(mesh.positions, parts);
     if (cancelled())
         return false;
-
-    // Every use of an edge by a facet, dealt out by its smaller vertex.
-    Dealt<Use> uses = Deal<Use>(mesh.triangles.size(), parts, [&](std::size_t begin, std::size_t end, auto emit) {
-        for (std::size_t t = begin; t < end; ++t) {
-            const auto& tri = mesh.triangles[t];
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t a = vertexOf[tri[k]], b = vertexOf[tri[(k + 1) % 3]];
-                if (a == b)
-                    continue;
-                const std::uint32_t low = std::min(a, b);
-                emit(PartOf(Mix(low), n), Use{static_cast<std::uint64_t>(low) << 32 | std::max(a, b),
-                                              static_cast<std::uint32_t>(t), a < b ? 1u : 0u});
-            }
-        }
-    });
+    EdgeUses uses(mesh, vertexOf, parts);
+    const std::size_t vertices = vertexOf.size();
     std::vector<std::uint32_t>().swap(vertexOf);
     if (cancelled())
         return false;
 
     const std::vector<Vector3> normals = FacetNormals(mesh, parts);
     const double limit = std::cos(angleDegrees * static_cast<float>(Pi) / 180.0f);
-    std::vector<std::vector<Found>> found(n);
+    // Each part takes a range of smaller vertices, so the parts' edges
+    // follow one another in the order of their corners.
+    std::vector<std::vector<std::array<int, 2>>> found(n);
     ForEachPart(parts, [&](int part) {
-        found[part] = Match(normals, uses.values.get() + uses.begins[part], uses.values.get() + uses.begins[part + 1], limit);
+        const std::size_t end = vertices * static_cast<std::size_t>(part + 1) / n;
+        for (std::size_t v = vertices * static_cast<std::size_t>(part) / n; v < end; ++v)
+            MatchAt(static_cast<std::uint32_t>(v), uses.Values() + uses.First(v), uses.Values() + uses.End(v), normals,
+                    limit, found[part]);
     });
-    uses.values.reset();
     if (cancelled())
         return false;
 
-    // Each edge belongs to one part; together in the order of their corners.
-    std::vector<Found> all;
     std::size_t total = 0;
     for (const auto& part : found)
         total += part.size();
-    all.reserve(total);
-    for (auto& part : found) {
-        all.insert(all.end(), part.begin(), part.end());
-        std::vector<Found>().swap(part);
-    }
-    std::sort(all.begin(), all.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
-    mesh.edges.reserve(mesh.edges.size() + all.size());
-    for (const Found& f : all)
-        mesh.edges.push_back(f.edge);
+    mesh.edges.reserve(mesh.edges.size() + total);
+    for (const auto& part : found)
+        mesh.edges.insert(mesh.edges.end(), part.begin(), part.end());
     return true;
 }
 

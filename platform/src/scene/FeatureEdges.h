@@ -10,8 +10,9 @@ namespace API {
 // Finds the edges a view draws on a triangle soup: boundary edges, edges
 // used by more than two facets, and edges whose two facets meet at more than
 // a given angle. Corners at the same place are one vertex. The work is split
-// across the cores: corners and edge uses are dealt out by a hash of their
-// place, so each part welds and matches its share alone.
+// across the cores: corners are dealt out by a hash of their place, so each
+// part welds its share alone; edge uses are filed under their smaller vertex
+// by a counting sort, and each part matches a range of vertices.
 class FeatureEdges
 {
 public:

@@ -1,10 +1,24 @@
 #include <VelmoraAPI/TopoShapeConvert.h>
 
+#include "scene/SceneNodeData.h"
 #include "scene/Tessellator.h"
 #include "scene/TopoShapeData.h"
 
 namespace Tarvo {
 namespace API {
+
+namespace {
+
+// Whether a mesh shape's mesh is already what a view draws: normals for its
+// corners and its edges. Such a mesh is shared by the node rather than
+// copied: a read file's mesh is most of the memory the read costs.
+bool IsComplete(const TopoShapeData& shape)
+{
+    return shape.kind == TopoShape::Kind::Mesh && shape.mesh && !shape.mesh->edges.empty() &&
+           shape.mesh->normals.size() == shape.mesh->positions.size();
+}
+
+} // namespace
 
 TopoShapeConvert::TopoShapeConvert() = default;
 
@@ -12,6 +26,11 @@ EntitySceneNode TopoShapeConvert::ToEntityNode(const TopoShape& shape, float def
 {
     if (shape.IsNull())
         return EntitySceneNode();
+    if (IsComplete(*shape.GetData())) {
+        SceneNode node = SceneNode::Create();
+        node.GetData()->mesh = shape.GetData()->mesh;
+        return EntitySceneNode(node);
+    }
     return EntitySceneNode(Tessellator::Tessellate(*shape.GetData(), deflection));
 }
 
