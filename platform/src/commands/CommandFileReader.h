@@ -3,6 +3,8 @@
 #include <VelmoraAPI/UiCommand.h>
 #include <VelmoraAPI/UiToolBar.h>
 
+#include "commands/PlainCommandFile.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +12,11 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
 
 namespace Tarvo {
 namespace API {
@@ -55,6 +62,29 @@ public:
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);
 
 private:
+    struct TextFacts;
+
+    // The steps of Read, in their order; each one that is false has set the
+    // error with Fail. The text is the file's after its byte order mark, at
+    // start in m_Text, of length bytes.
+    bool ReadWhole(std::size_t& size);
+    bool SkipByteOrderMark(std::size_t size, std::size_t& start);
+    // The common form, read without a document tree; NotPlain leaves the
+    // file to ReadDocument.
+    PlainCommandFile::Outcome ReadPlain(std::size_t start, std::size_t length);
+    bool ReadDocument(std::size_t start, std::size_t length);
+    // The line index, m_LineStarts, that LineOf searches.
+    void IndexLines(const char* text, std::size_t length);
+    // An empty file, NUL bytes and invalid UTF-8.
+    bool CheckText(const char* text, std::size_t length);
+    TextFacts ScanText(const char* text, std::size_t length);
+    bool Parse(pugi::xml_document& document, char* text, std::size_t length, const TextFacts& facts);
+    // What stands beside the root element, the declaration and the root's name.
+    bool CheckTopLevel(const pugi::xml_document& document, const TextFacts& facts);
+    bool CollectRecords(const pugi::xml_node& root, bool references);
+    // A record holds nothing but blanks.
+    bool CheckEmpty(const pugi::xml_node& record);
+
     bool Fail(int line, const std::string& reason);
     int LineOf(std::ptrdiff_t offset) const;
 
