@@ -53,6 +53,42 @@ bool CommandFileReader::NamesUtf8(std::string_view encoding)
     return true;
 }
 
+std::size_t CommandFileReader::Utf8SequenceLength(const char* data, std::size_t size)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    if (size == 0)
+        return 0;
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned long code;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return 0;  // a continuation byte on its own, an overlong lead, or beyond U+10FFFF
+    }
+    if (length > size)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((s[k] & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (s[k] & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
+        code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
 std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t size)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
@@ -73,35 +109,8 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
         }
         if (i >= size)
             break;
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned long code;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return i;  // a continuation byte on its own, an overlong lead, or beyond U+10FFFF
-        }
-        if (i + length > size)
-            return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return i;
-            code = code << 6 | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
-            code > 0x10FFFF)
+        const std::size_t length = Utf8SequenceLength(data + i, size - i);
+        if (length == 0)
             return i;
         i += length;
     }
@@ -509,23 +518,17 @@ bool CommandFileReader::CheckText(const char* text, std::size_t length)
 PlainCommandFile::Outcome CommandFileReader::ReadPlain(std::size_t start, std::size_t length)
 {
     const char* const text = m_Text.get() + start;
-    IndexLines(text, length);
-    if (!CheckText(text, length))
-        return PlainCommandFile::Outcome::Refused;
     int line = 0;
     std::string refusal;
     std::unique_ptr<char, Free> plainTexts(static_cast<char*>(std::malloc(length + 1)));
     if (!plainTexts)
         throw std::bad_alloc();
     RecordCollector plainRecords(plainTexts.get(), false);
-    // Most records stand on a line of their own, of some hundred bytes: a
-    // guess that spares most of the vector's growth and stays well below
+    // A record of an application's file takes some hundred and fifty bytes:
+    // a guess that spares most of the vector's growth and stays well below
     // the size of the file.
-    plainRecords.Reserve(std::min(m_LineStarts.size(), length / 64 + 1));
-    LineCursor plainLines(m_LineStarts);
-    const PlainCommandFile::Outcome outcome = PlainCommandFile(text, length).Read(
-        plainRecords, [&](std::size_t offset) { return plainLines.LineOf(static_cast<std::ptrdiff_t>(offset)); }, line,
-        refusal);
+    plainRecords.Reserve(length / 128 + 1);
+    const PlainCommandFile::Outcome outcome = PlainCommandFile(text, length).Read(plainRecords, line, refusal);
     if (outcome == PlainCommandFile::Outcome::Read) {
         m_Text.reset();  // the records' texts are in a buffer of their own
         Keep(plainRecords, plainTexts);
@@ -573,6 +576,9 @@ CommandFileReader::TextFacts CommandFileReader::ScanText(const char* text, std::
 bool CommandFileReader::ReadDocument(std::size_t start, std::size_t length)
 {
     char* const text = m_Text.get() + start;
+    IndexLines(text, length);
+    if (!CheckText(text, length))
+        return false;
     const TextFacts facts = ScanText(text, length);
     pugi::xml_document document;
     return Parse(document, text, length, facts) && CheckTopLevel(document, facts) &&
@@ -587,9 +593,8 @@ bool CommandFileReader::Parse(pugi::xml_document& document, char* text, std::siz
     // Parsed in place, from the buffer already read, with the string's
     // terminating zero: as pugixml parses a copy it makes of a buffer, which
     // it ends with a zero, so that a file cut short gets the same error.
-    pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text, length + 1, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
-                                     pugi::encoding_utf8);
+    pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        text, length + 1, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
     if (!document.document_element())
@@ -673,10 +678,10 @@ bool CommandFileReader::CheckEmpty(const pugi::xml_node& record)
     for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
         if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
             continue;
-        return Fail(LineOf(child.offset_debug()), "a <" + std::string(record.name()) + "> record has no content; found " +
-                                                      (child.type() == pugi::node_element
-                                                           ? "<" + std::string(child.name()) + ">"
-                                                           : std::string("text")));
+        const std::string found =
+            child.type() == pugi::node_element ? "<" + std::string(child.name()) + ">" : std::string("text");
+        return Fail(LineOf(child.offset_debug()),
+                    "a <" + std::string(record.name()) + "> record has no content; found " + found);
     }
     return true;
 }

@@ -60,6 +60,9 @@ public:
 
     // The offset of the first byte that is not valid UTF-8, or npos.
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);
+    // The length of the UTF-8 sequence data starts with, of at most size
+    // bytes, or 0 when it is not valid UTF-8.
+    static std::size_t Utf8SequenceLength(const char* data, std::size_t size);
 
 private:
     struct TextFacts;
@@ -70,7 +73,7 @@ private:
     bool ReadWhole(std::size_t& size);
     bool SkipByteOrderMark(std::size_t size, std::size_t& start);
     // The common form, read without a document tree; NotPlain leaves the
-    // file to ReadDocument.
+    // file, and every check of its text, to ReadDocument.
     PlainCommandFile::Outcome ReadPlain(std::size_t start, std::size_t length);
     bool ReadDocument(std::size_t start, std::size_t length);
     // The line index, m_LineStarts, that LineOf searches.
