@@ -86,6 +86,11 @@ bool RecordCollector::GivenTwice(int field, std::string_view name)
         m_Seen |= 1u << field;
         return twice;
     }
+    return OtherGivenTwice(name);
+}
+
+bool RecordCollector::OtherGivenTwice(std::string_view name)
+{
     if (!m_ManyOthers.empty())
         return !m_ManyOthers.insert(name).second;
     const bool twice = std::find(m_Others.begin(), m_Others.end(), name) != m_Others.end();

@@ -50,6 +50,10 @@ public:
 
 private:
     bool GivenTwice(int field, std::string_view name);
+    // The same for an attribute that is none of the known fields: out of
+    // line, so that the check of a known one is inlined where most records
+    // need only that.
+    bool OtherGivenTwice(std::string_view name);
     std::size_t Keep(std::string_view value);
 
     char* m_Buffer;
