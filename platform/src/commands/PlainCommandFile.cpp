@@ -19,10 +19,11 @@ enum CharacterKind : unsigned char {
     Blank = 1,
     NameStart = 2,
     NameCharacter = 4,
-    // " & < the control characters, which a value may not hold, and the
-    // bytes past ASCII, which are checked to be UTF-8
+    // What ends a run of a value taken as it stands: its quote, & and <, the
+    // control characters, which a value may not hold, and the bytes past
+    // ASCII, which are checked as UTF-8.
     EndsDoubleQuotedRun = 8,
-    EndsSingleQuotedRun = 16  // ' and the same
+    EndsSingleQuotedRun = 16
 };
 
 struct CharacterTable
@@ -201,8 +202,8 @@ bool PlainCommandFile::Attribute(bool collect)
             at += sequence;
             continue;
         }
-        // The end of the text, a raw '<', which the full reader notes, and
-        // blanks and controls, which it converts.
+        // The rest is the full reader's: the end of the text, a raw '<',
+        // which it notes, and the controls, which it converts.
         if (c != '&')
             return false;
         const NamedReference* reference = NamedReferenceAt(text + at + 1);
