@@ -350,7 +350,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad checkable", "<UiCommands>\n<Command Id=\"A\" Checkable=\"True\"/>\n</UiCommands>", 2,
                 "Checkable is \"True\""},
         BadFile{"toolbar without name", "<UiCommands>\n<ToolBar Orientation=\"Vertical\"/>\n</UiCommands>", 2,
-                "no Name attribute"}),
+                "no Name attribute"},
+        // The common form of file is read in one pass that checks the text as
+        // it goes: a comment is text as much as a value is, and a refused
+        // record does not hide a byte further on that is not text.
+        BadFile{"NUL byte in a comment",
+                std::string("<!-- a\0b -->\n<UiCommands>\n<Command Id=\"A\"/>\n</UiCommands>", 57), 1, "NUL byte"},
+        BadFile{"invalid byte in a comment", "<UiCommands>\n<!--\n\xFF -->\n<Command Id=\"A\"/>\n</UiCommands>", 3,
+                "invalid UTF-8 byte 0xFF"},
+        BadFile{"invalid byte after a refused record",
+                "<UiCommands>\n<Command UiName=\"x\"/>\n<Command Id=\"\xC3\"/>\n</UiCommands>", 3,
+                "invalid UTF-8 byte 0xC3"},
+        BadFile{"record after a comment of several lines",
+                "<UiCommands>\n<!-- one\ntwo\nthree -->\n<Command\n  UiName=\"x\"/>\n</UiCommands>", 5,
+                "no Id attribute"}),
     CaseName<BadFile>);
 
 // Attribute names are compared exactly: other spellings of the known ones are

@@ -54,6 +54,42 @@ bool CommandFileReader::NamesUtf8(std::string_view encoding)
     return true;
 }
 
+std::size_t CommandFileReader::Utf8SequenceLength(const char* data, std::size_t size)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
+    if (size == 0)
+        return 0;
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned long code;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return 0;  // a continuation byte on its own, an overlong lead, or beyond U+10FFFF
+    }
+    if (length > size)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((s[k] & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (s[k] & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
+        code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
 std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t size)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
@@ -74,35 +110,8 @@ std::size_t CommandFileReader::FindInvalidUtf8(const char* data, std::size_t siz
         }
         if (i >= size)
             break;
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned long code;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return i;  // a continuation byte on its own, an overlong lead, or beyond U+10FFFF
-        }
-        if (i + length > size)
-            return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return i;
-            code = code << 6 | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
-            code > 0x10FFFF)
+        const std::size_t length = Utf8SequenceLength(data + i, size - i);
+        if (length == 0)
             return i;
         i += length;
     }
@@ -421,43 +430,65 @@ bool CommandFileReader::Read(const std::string& path)
     m_Error.clear();
     m_Notes.clear();
 
+    std::size_t size = 0;
+    std::size_t start = 0;
+    if (!ReadWhole(size) || !SkipByteOrderMark(size, start))
+        return false;
+    switch (ReadPlain(start, size - start)) {
+    case PlainCommandFile::Outcome::Read:
+        return true;
+    case PlainCommandFile::Outcome::Refused:
+        return false;
+    case PlainCommandFile::Outcome::NotPlain:
+        break;
+    }
+    return ReadDocument(start, size - start);
+}
+
+bool CommandFileReader::ReadWhole(std::size_t& size)
+{
     // Whole-file problems are reported at line 0. Only regular files are
     // read: a named pipe would block, a device might never end.
     RegularFile file;
     std::string reason;
-    if (!file.Open(path, reason))
+    if (!file.Open(m_Path, reason))
         return Fail(0, reason);
-    const std::uint64_t size = file.Size();
-    if (size > MaxFileSize)
+    const std::uint64_t fileSize = file.Size();
+    if (fileSize > MaxFileSize)
         return Fail(0, "the file is larger than " + std::to_string(MaxFileSize / (1024 * 1024)) + " MiB");
     // Not cleared first: every byte that is used is read.
-    m_Text.reset(static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1)));
+    m_Text.reset(static_cast<char*>(std::malloc(static_cast<std::size_t>(fileSize) + 1)));
     if (!m_Text)
         throw std::bad_alloc();
     char* const buffer = m_Text.get();
-    std::size_t have = 0;
-    while (have < size) {
-        long long got = file.Read(buffer + have, static_cast<std::size_t>(size) - have);
+    size = 0;
+    while (size < fileSize) {
+        long long got = file.Read(buffer + size, static_cast<std::size_t>(fileSize) - size);
         if (got < 0)
             return Fail(0, std::string("cannot read the file: ") + std::strerror(errno));
         if (got == 0)
             break;
-        have += static_cast<std::size_t>(got);
+        size += static_cast<std::size_t>(got);
     }
-    buffer[have] = '\0';
+    buffer[size] = '\0';
+    return true;
+}
 
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(buffer);
-    std::size_t start = 0;
-    if (have >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+bool CommandFileReader::SkipByteOrderMark(std::size_t size, std::size_t& start)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_Text.get());
+    start = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         start = 3;
-    else if (have >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
+    else if (size >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
         return Fail(1, "the file is UTF-16 or UTF-32 (byte order mark); command files are UTF-8");
-    else if (have >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+    else if (size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
         return Fail(1, "the file is UTF-32 (byte order mark); command files are UTF-8");
-    const char* text = buffer + start;
-    std::size_t length = have - start;
+    return true;
+}
 
-    m_Lines = LineIndex(text, length);
+bool CommandFileReader::CheckText(const char* text, std::size_t length)
+{
     if (std::find_if(text, text + length, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }) ==
         text + length)
         return Fail(0, "the file is empty");
@@ -470,71 +501,98 @@ bool CommandFileReader::Read(const std::string& path)
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[invalid]));
         return Fail(LineOf(static_cast<std::ptrdiff_t>(invalid)), std::string("invalid UTF-8 byte ") + hex);
     }
+    return true;
+}
 
+PlainCommandFile::Outcome CommandFileReader::ReadPlain(std::size_t start, std::size_t length)
+{
+    const char* const text = m_Text.get() + start;
     int line = 0;
     std::string refusal;
     std::unique_ptr<char, Free> plainTexts(static_cast<char*>(std::malloc(length + 1)));
     if (!plainTexts)
         throw std::bad_alloc();
     RecordCollector plainRecords(plainTexts.get(), false);
-    // Most records stand on a line of their own, of some hundred bytes: a
-    // guess that spares most of the vector's growth and stays well below
+    // A record of an application's file takes some hundred and fifty bytes:
+    // a guess that spares most of the vector's growth and stays well below
     // the size of the file.
-    plainRecords.Reserve(std::min(m_Lines.Starts().size(), length / 64 + 1));
-    LineCursor plainLines(m_Lines.Starts());
-    switch (PlainCommandFile(text, length)
-                .Read(plainRecords, [&](std::size_t offset) { return plainLines.LineOf(static_cast<std::ptrdiff_t>(offset)); },
-                      line, refusal)) {
-    case PlainCommandFile::Outcome::Read:
+    plainRecords.Reserve(length / 128 + 1);
+    const PlainCommandFile::Outcome outcome = PlainCommandFile(text, length).Read(plainRecords, line, refusal);
+    if (outcome == PlainCommandFile::Outcome::Read) {
         m_Text.reset();  // the records' texts are in a buffer of their own
-        return Keep(plainRecords, plainTexts);
-    case PlainCommandFile::Outcome::Refused:
-        return Fail(line, refusal);
-    case PlainCommandFile::Outcome::NotPlain:
-        break;
+        Keep(plainRecords, plainTexts);
+    } else if (outcome == PlainCommandFile::Outcome::Refused) {
+        Fail(line, refusal);
     }
-    plainTexts.reset();
+    return outcome;
+}
 
-    // What the checks after parsing need of the raw text, taken now: pugixml
-    // parses the text in place and changes it. Reported in the same order.
+// What the checks after parsing need of the raw text, taken before pugixml
+// parses the text in place and changes it.
+struct CommandFileReader::TextFacts
+{
+    bool markupSound = true;
     std::size_t problem = 0;
     std::string problemReason;
+    bool declarationFirst = false;
+    std::size_t firstNonBlank = 0;
+    // Whether "&#" stands anywhere: the text is valid UTF-8, and so is every
+    // attribute value pugixml decodes from it, unless a character reference
+    // names a code point that is no text.
+    bool references = false;
+};
+
+CommandFileReader::TextFacts CommandFileReader::ScanText(const char* text, std::size_t length)
+{
+    TextFacts facts;
     std::vector<MarkupNote> notes;
-    const bool markupSound = ScanMarkup(std::string_view(text, length), problem, problemReason, notes);
+    facts.markupSound = ScanMarkup(std::string_view(text, length), facts.problem, facts.problemReason, notes);
     for (MarkupNote& note : notes)
         m_Notes.push_back({LineOf(static_cast<std::ptrdiff_t>(note.offset)), std::move(note.text)});
-    const bool declarationFirst = std::strncmp(text, "<?xml", 5) == 0;
-    const std::size_t firstNonBlank = std::strspn(text, " \t\r\n");
-    // The text is valid UTF-8, and so is every attribute value pugixml
-    // decodes from it, unless a character reference names a code point that
-    // is no text: without "&#" anywhere, the values need no check of their own.
-    bool references = false;
+    facts.declarationFirst = std::strncmp(text, "<?xml", 5) == 0;
+    facts.firstNonBlank = std::strspn(text, " \t\r\n");
     for (const char* amp = static_cast<const char*>(std::memchr(text, '&', length)); amp;) {
         const std::size_t next = static_cast<std::size_t>(amp - text) + 1;
         if (next < length && text[next] == '#') {
-            references = true;
+            facts.references = true;
             break;
         }
         amp = static_cast<const char*>(std::memchr(text + next, '&', length - next));
     }
+    return facts;
+}
 
+bool CommandFileReader::ReadDocument(std::size_t start, std::size_t length)
+{
+    char* const text = m_Text.get() + start;
+    m_Lines = LineIndex(text, length);
+    if (!CheckText(text, length))
+        return false;
+    const TextFacts facts = ScanText(text, length);
     pugi::xml_document document;
+    return Parse(document, text, length, facts) && CheckTopLevel(document, facts) &&
+           CollectRecords(document.document_element(), facts.references);
+}
+
+bool CommandFileReader::Parse(pugi::xml_document& document, char* text, std::size_t length, const TextFacts& facts)
+{
     // Parsed as a fragment, so that pugixml keeps whatever stands beside the
     // root element (text, a second root), which XML does not allow and is
     // refused below; otherwise pugixml would drop it silently.
     // Parsed in place, from the buffer already read, with the string's
     // terminating zero: as pugixml parses a copy it makes of a buffer, which
-    // it ends with a zero, so that a file cut short gets the same error. The
-    // text is changed by that; what the checks here need of it is taken above.
-    pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(buffer + start, length + 1,
-                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment,
-                                     pugi::encoding_utf8);
+    // it ends with a zero, so that a file cut short gets the same error.
+    pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        text, length + 1, pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
     if (!parsed)
         return Fail(LineOf(parsed.offset), std::string("malformed XML: ") + parsed.description());
     if (!document.document_element())
-        return Fail(LineOf(static_cast<std::ptrdiff_t>(firstNonBlank)), "malformed XML: no root element");
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(facts.firstNonBlank)), "malformed XML: no root element");
+    return true;
+}
 
+bool CommandFileReader::CheckTopLevel(const pugi::xml_document& document, const TextFacts& facts)
+{
     bool seenRoot = false;
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_element) {
@@ -547,12 +605,12 @@ bool CommandFileReader::Read(const std::string& path)
                         "malformed XML: text outside the root element");
         }
     }
-    if (!markupSound)
-        return Fail(LineOf(static_cast<std::ptrdiff_t>(problem)), problemReason);
+    if (!facts.markupSound)
+        return Fail(LineOf(static_cast<std::ptrdiff_t>(facts.problem)), facts.problemReason);
 
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_declaration) {
-            if (!declarationFirst)
+            if (!facts.declarationFirst)
                 return Fail(LineOf(node.offset_debug()),
                             "malformed XML: the XML declaration must stand at the very start of the file");
             pugi::xml_attribute encoding = node.attribute("encoding");
@@ -567,8 +625,12 @@ bool CommandFileReader::Read(const std::string& path)
     if (std::strcmp(root.name(), "UiCommands") != 0)
         return Fail(LineOf(root.offset_debug()), std::string("the root element is <") + root.name() +
                                                      ">, expected <UiCommands>");
+    return true;
+}
 
-    RecordCollector records(buffer, references);
+bool CommandFileReader::CollectRecords(const pugi::xml_node& root, bool references)
+{
+    RecordCollector records(m_Text.get(), references);
     records.Reserve(ChildCount(root));
     LineCursor lines(m_Lines.Starts());
     std::vector<RecordAttribute> attributes;
@@ -588,14 +650,8 @@ bool CommandFileReader::Read(const std::string& path)
         const bool isCommand = std::strcmp(name, "Command") == 0;
         if (!isCommand && std::strcmp(name, "ToolBar") != 0)
             return Fail(line, RecordRules::UnknownElement(name));
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
-                continue;
-            return Fail(LineOf(child.offset_debug()),
-                        RecordRules::HasContent(name, child.type() == pugi::node_element
-                                                          ? "<" + std::string(child.name()) + ">"
-                                                          : std::string("text")));
-        }
+        if (!CheckEmpty(node))
+            return false;
         attributes.clear();
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
             attributes.push_back({attribute.name(), attribute.value()});
@@ -604,6 +660,18 @@ bool CommandFileReader::Read(const std::string& path)
             return Fail(line, reason);
     }
     return Keep(records, m_Text);
+}
+
+bool CommandFileReader::CheckEmpty(const pugi::xml_node& record)
+{
+    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
+        if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && IsBlank(child.value()))
+            continue;
+        const std::string found =
+            child.type() == pugi::node_element ? "<" + std::string(child.name()) + ">" : std::string("text");
+        return Fail(LineOf(child.offset_debug()), RecordRules::HasContent(record.name(), found));
+    }
+    return true;
 }
 
 bool CommandFileReader::Keep(RecordCollector& records, std::unique_ptr<char, Free>& texts)

@@ -5,6 +5,7 @@
 
 #include "commands/CommandFileLimits.h"
 #include "commands/LineIndex.h"
+#include "commands/PlainCommandFile.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -13,6 +14,11 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
 
 namespace Tarvo {
 namespace API {
@@ -56,8 +62,32 @@ public:
 
     // The offset of the first byte that is not valid UTF-8, or npos.
     static std::size_t FindInvalidUtf8(const char* data, std::size_t size);
+    // The length of the UTF-8 sequence data starts with, of at most size
+    // bytes, or 0 when it is not valid UTF-8.
+    static std::size_t Utf8SequenceLength(const char* data, std::size_t size);
 
 private:
+    struct TextFacts;
+
+    // The steps of Read, in their order; each one that is false has set the
+    // error with Fail. The text is the file's after its byte order mark, at
+    // start in m_Text, of length bytes.
+    bool ReadWhole(std::size_t& size);
+    bool SkipByteOrderMark(std::size_t size, std::size_t& start);
+    // The common form, read without a document tree; NotPlain leaves the
+    // file, and every check of its text, to ReadDocument.
+    PlainCommandFile::Outcome ReadPlain(std::size_t start, std::size_t length);
+    bool ReadDocument(std::size_t start, std::size_t length);
+    // An empty file, NUL bytes and invalid UTF-8.
+    bool CheckText(const char* text, std::size_t length);
+    TextFacts ScanText(const char* text, std::size_t length);
+    bool Parse(pugi::xml_document& document, char* text, std::size_t length, const TextFacts& facts);
+    // What stands beside the root element, the declaration and the root's name.
+    bool CheckTopLevel(const pugi::xml_document& document, const TextFacts& facts);
+    bool CollectRecords(const pugi::xml_node& root, bool references);
+    // A record holds nothing but blanks.
+    bool CheckEmpty(const pugi::xml_node& record);
+
     bool Fail(int line, const std::string& reason);
     int LineOf(std::ptrdiff_t offset) const;
 

@@ -19,8 +19,11 @@ enum CharacterKind : unsigned char {
     Blank = 1,
     NameStart = 2,
     NameCharacter = 4,
-    EndsDoubleQuotedRun = 8,  // " & < and the control characters, which a value may not hold
-    EndsSingleQuotedRun = 16  // ' & < and the same
+    // What ends a run of a value taken as it stands: its quote, & and <, the
+    // control characters, which a value may not hold, and the bytes past
+    // ASCII, which are checked as UTF-8.
+    EndsDoubleQuotedRun = 8,
+    EndsSingleQuotedRun = 16
 };
 
 struct CharacterTable
@@ -38,7 +41,7 @@ struct CharacterTable
         kinds[static_cast<unsigned char>('-')] = kinds[static_cast<unsigned char>('.')] = NameCharacter;
         for (char c : {' ', '\t', '\r', '\n'})
             kinds[static_cast<unsigned char>(c)] = Blank;
-        for (int c = 0; c < 0x20; ++c)
+        for (int c = 0; c < 256; c = c == 0x1F ? 0x80 : c + 1)
             kinds[c] |= EndsDoubleQuotedRun | EndsSingleQuotedRun;
         for (char c : {'&', '<'})
             kinds[static_cast<unsigned char>(c)] |= EndsDoubleQuotedRun | EndsSingleQuotedRun;
@@ -70,40 +73,83 @@ struct NamedReference
 const NamedReference NamedReferences[] = {
     {"amp;", 4, '&'}, {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"quot;", 5, '"'}, {"apos;", 5, '\''}};
 
+// The named reference that at, just past an '&', starts, or null. The text
+// ends with a zero byte, which ends every comparison.
+const NamedReference* NamedReferenceAt(const char* at)
+{
+    for (const NamedReference& reference : NamedReferences) {
+        std::size_t k = 0;
+        while (k < reference.length && at[k] == reference.name[k])
+            ++k;
+        if (k == reference.length)
+            return &reference;
+    }
+    return nullptr;
+}
+
+// Whether a span the plain form takes whole (a comment) is UTF-8 text
+// without NUL bytes.
+bool IsText(const char* text, std::size_t length)
+{
+    return !std::memchr(text, 0, length) && CommandFileReader::FindInvalidUtf8(text, length) == std::string::npos;
+}
+
 } // namespace
 
 // Past the characters of a value from from that are taken as they stand: up
-// to its quote, a reference, a '<' or a control character.
-std::size_t PlainCommandFile::SkipValueRun(std::size_t from, char quote) const
+// to its quote, a reference, a '<', a control character or a byte past ASCII.
+// With copy, they are copied to write, which is at or before from in a buffer
+// as large as the text, and write is moved past them.
+template <bool copy>
+std::size_t PlainCommandFile::SkipValueRun(std::size_t from, char quote, char*& write) const
 {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while they lie within the text.
+    // Sixteen bytes at a time while they lie within the text; a chunk is
+    // stored whole, as the bytes past its run are written over next.
     const __m128i quotes = _mm_set1_epi8(quote);
     const __m128i ampersands = _mm_set1_epi8('&');
     const __m128i less = _mm_set1_epi8('<');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
     for (; from + 16 <= m_Length; from += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Text + from));
+        if (copy)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(write), chunk);
         const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(chunk, lastControl), lastControl);
         const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quotes), _mm_cmpeq_epi8(chunk, ampersands)),
                                            _mm_or_si128(_mm_cmpeq_epi8(chunk, less), control));
-        const int mask = _mm_movemask_epi8(found);
-        if (mask != 0)
-            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        // The top bit of a byte past ASCII counts as found.
+        const int mask = _mm_movemask_epi8(_mm_or_si128(found, chunk));
+        if (mask != 0) {
+            const unsigned run = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
+            if (copy)
+                write += run;
+            return from + run;
+        }
+        if (copy)
+            write += 16;
     }
 #endif
     const unsigned char ends = quote == '"' ? EndsDoubleQuotedRun : EndsSingleQuotedRun;
-    while (from < m_Length && !Is(m_Text[from], ends))
+    while (from < m_Length && !Is(m_Text[from], ends)) {
+        if (copy)
+            *write++ = m_Text[from];
         ++from;
+    }
     return from;
 }
 
 std::size_t PlainCommandFile::SkipBlanks()
 {
     const std::size_t from = m_At;
-    while (IsBlank(m_Text[m_At]))
-        ++m_At;
-    return m_At - from;
+    std::size_t at = m_At;
+    std::size_t lineBreaks = m_LineBreaks;
+    while (IsBlank(m_Text[at])) {
+        lineBreaks += m_Text[at] == '\n';
+        ++at;
+    }
+    m_At = at;
+    m_LineBreaks = lineBreaks;
+    return at - from;
 }
 
 bool PlainCommandFile::SkipBlanksAndComments()
@@ -112,9 +158,11 @@ bool PlainCommandFile::SkipBlanksAndComments()
         SkipBlanks();
         if (!StartsWith("<!--"))
             return true;
-        const char* end = static_cast<const char*>(memmem(m_Text + m_At + 4, m_Length - m_At - 4, "-->", 3));
-        if (!end)
+        const char* body = m_Text + m_At + 4;
+        const char* end = static_cast<const char*>(memmem(body, m_Length - m_At - 4, "-->", 3));
+        if (!end || !IsText(body, static_cast<std::size_t>(end - body)))
             return false;
+        m_LineBreaks += static_cast<std::size_t>(std::count(body, end, '\n'));
         m_At = static_cast<std::size_t>(end - m_Text) + 3;
     }
 }
@@ -123,48 +171,57 @@ bool PlainCommandFile::SkipBlanksAndComments()
 // name and the decoded value are added to the record's.
 bool PlainCommandFile::Attribute(bool collect)
 {
-    const std::size_t name = m_At;
+    const char* const text = m_Text;
+    std::size_t at = m_At;
+    const std::size_t name = at;
     // The text ends with a zero byte, which is of no kind: no bound is needed.
-    if (!Is(m_Text[m_At], NameStart))
+    if (!Is(text[at], NameStart))
         return false;
-    while (Is(m_Text[m_At], NameCharacter))
-        ++m_At;
-    const std::size_t nameEnd = m_At;
-    if (m_Length - m_At < 2 || m_Text[m_At] != '=' || (m_Text[m_At + 1] != '"' && m_Text[m_At + 1] != '\''))
+    do
+        ++at;
+    while (Is(text[at], NameCharacter));
+    const std::size_t nameEnd = at;
+    if (text[at] != '=' || (text[at + 1] != '"' && text[at + 1] != '\''))
         return false;
-    const char quote = m_Text[m_At + 1];
-    m_At += 2;
-    const char* const value = m_Write;
+    const char quote = text[at + 1];
+    at += 2;
+    char* write = m_Write;
+    char* const value = write;
     while (true) {
         // Up to the next character that needs a look; the rest is taken as it is.
-        const std::size_t run = SkipValueRun(m_At, quote);
-        if (collect)
-            m_Write = std::copy(m_Text + m_At, m_Text + run, m_Write);
-        m_At = run;
-        if (m_At >= m_Length)
-            return false;
-        if (m_Text[m_At] == quote)
+        at = collect ? SkipValueRun<true>(at, quote, write) : SkipValueRun<false>(at, quote, write);
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == static_cast<unsigned char>(quote))
             break;
-        if (m_Text[m_At] != '&')
-            return false;  // a raw '<' is noted, and blanks and controls are converted, by the full reader
-        const NamedReference* found = nullptr;
-        for (const NamedReference& reference : NamedReferences) {
-            if (m_Length - m_At - 1 >= reference.length && std::memcmp(m_Text + m_At + 1, reference.name, reference.length) == 0)
-                found = &reference;
+        if (c >= 0x80) {
+            const std::size_t sequence = CommandFileReader::Utf8SequenceLength(text + at, m_Length - at);
+            if (sequence == 0)
+                return false;
+            if (collect)
+                write = std::copy(text + at, text + at + sequence, write);
+            at += sequence;
+            continue;
         }
-        if (!found)
+        // The rest is the full reader's: the end of the text, a raw '<',
+        // which it notes, and the controls, which it converts.
+        if (c != '&')
+            return false;
+        const NamedReference* reference = NamedReferenceAt(text + at + 1);
+        if (!reference)
             return false;
         if (collect)
-            *m_Write++ = found->character;
-        m_At += 1 + found->length;
+            *write++ = reference->character;
+        at += 1 + reference->length;
     }
-    ++m_At;  // the closing quote
+    m_At = at + 1;  // past the closing quote
     if (collect) {
-        m_Attributes.push_back({std::string_view(m_Text + name, nameEnd - name),
-                                std::string_view(value, static_cast<std::size_t>(m_Write - value))});
+        // Filled in place: a pair built aside and copied in stalls the store.
+        RecordAttribute& attribute = m_Attributes.emplace_back();
+        attribute.name = std::string_view(text + name, nameEnd - name);
+        attribute.value = std::string_view(value, static_cast<std::size_t>(write - value));
         // A byte between values, where the records may end a value it kept
         // with a zero before the next is moved.
-        ++m_Write;
+        m_Write = write + 1;
     }
     return true;
 }
@@ -213,7 +270,7 @@ bool PlainCommandFile::RootStart(bool& empty)
 // none has been refused.
 bool PlainCommandFile::Record()
 {
-    const std::size_t start = m_At;
+    const int line = static_cast<int>(m_LineBreaks) + 1;
     const bool isCommand = StartsWith("<Command");
     if (!isCommand && !StartsWith("<ToolBar"))
         return false;
@@ -235,13 +292,12 @@ bool PlainCommandFile::Record()
             return false;
     }
     if (collect)
-        Collect(isCommand, start);
+        Collect(isCommand, line);
     return true;
 }
 
-void PlainCommandFile::Collect(bool isCommand, std::size_t start)
+void PlainCommandFile::Collect(bool isCommand, int line)
 {
-    const int line = (*m_LineOf)(start);
     m_Reason = m_Records->Add(isCommand, line, m_Attributes);
     if (!m_Reason.empty()) {
         // The first refusal stands once the rest of the file is seen to be
@@ -269,12 +325,9 @@ bool PlainCommandFile::Walk()
     return SkipBlanksAndComments() && m_At == m_Length;
 }
 
-PlainCommandFile::Outcome PlainCommandFile::Read(RecordCollector& records,
-                                                 const std::function<int(std::size_t)>& lineOf, int& line,
-                                                 std::string& reason)
+PlainCommandFile::Outcome PlainCommandFile::Read(RecordCollector& records, int& line, std::string& reason)
 {
     m_Records = &records;
-    m_LineOf = &lineOf;
     if (!Walk())
         return Outcome::NotPlain;
     if (m_Reason.empty())

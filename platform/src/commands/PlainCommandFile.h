@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,28 +15,24 @@ namespace API {
 // only self-closed <Command> and <ToolBar> records whose attributes are
 // written name="value" or name='value', with no raw '<', tab or line break
 // in a value and no reference but XML's five named ones. A file of that form
-// is read here in two plain passes over the text, one that checks the form
-// and one that hands the records over, instead of building a document tree
-// and then a second lexical scan: in one pass that checks the form and hands
-// the records over as it goes, into a buffer of their own, so that the file's
-// text stays as it was. Whatever the form does not cover, even one byte of
-// it, is left to the full reader, which gives the same records, refusals and
-// notes for a plain file.
+// is read here in one pass over its bytes, without a document tree: the pass
+// checks the form and that every byte is UTF-8 text without NUL bytes,
+// counts the lines, and hands the records over as it goes, into a buffer of
+// their own, so that the file's text stays as it was. Whatever the form does
+// not cover, even one byte of it, is left to the full reader, which gives the
+// same records, refusals and notes for a plain file.
 class PlainCommandFile
 {
 public:
     enum class Outcome { NotPlain, Read, Refused };
 
-    // text: the file after its byte order mark, valid UTF-8 without NUL
-    // bytes, with a zero byte after it.
+    // text: the file after its byte order mark, with a zero byte after it.
     PlainCommandFile(const char* text, std::size_t length) : m_Text(text), m_Length(length) {}
 
     // Reads the file into records when it has the plain form; the first
-    // record that is refused gives its line (lineOf turns the record's
-    // offset into one) and reason. When the file is not plain, whatever
-    // records got is to be dropped.
-    Outcome Read(RecordCollector& records, const std::function<int(std::size_t)>& lineOf, int& line,
-                 std::string& reason);
+    // record that is refused gives its line and reason. When the file is not
+    // plain, whatever records got is to be dropped.
+    Outcome Read(RecordCollector& records, int& line, std::string& reason);
 
 private:
     // The steps of a walk over the text; each is false where the text is
@@ -47,7 +42,7 @@ private:
     bool Declaration();
     bool RootStart(bool& empty);
     bool Record();
-    void Collect(bool isCommand, std::size_t start);
+    void Collect(bool isCommand, int line);
     bool Attribute(bool collect);
     // Whether the text at the current place starts with the literal.
     template <std::size_t N>
@@ -55,7 +50,8 @@ private:
     {
         return m_Length - m_At >= N - 1 && std::memcmp(m_Text + m_At, literal, N - 1) == 0;
     }
-    std::size_t SkipValueRun(std::size_t from, char quote) const;
+    template <bool copy>
+    std::size_t SkipValueRun(std::size_t from, char quote, char*& write) const;
     std::size_t SkipBlanks();
 
     const char* m_Text;
@@ -69,7 +65,8 @@ private:
     char* m_Write = nullptr;
     // Null once a record is refused.
     RecordCollector* m_Records = nullptr;
-    const std::function<int(std::size_t)>* m_LineOf = nullptr;
+    // The line breaks before m_At: a record's line is one more.
+    std::size_t m_LineBreaks = 0;
     int m_FailLine = 0;
     std::string m_Reason;
 };

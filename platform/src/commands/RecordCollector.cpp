@@ -31,7 +31,9 @@ static_assert(RecordRules::FieldId == static_cast<int>(UiCommandData::Id) &&
 std::size_t RecordCollector::Keep(std::string_view value)
 {
     const std::size_t at = m_Kept;
-    std::memmove(m_Buffer + at, value.data(), value.size());
+    // The plain form decodes most values where they are kept already.
+    if (value.data() != m_Buffer + at)
+        std::memmove(m_Buffer + at, value.data(), value.size());
     m_Buffer[at + value.size()] = '\0';
     m_Kept += value.size() + 1;
     return at;

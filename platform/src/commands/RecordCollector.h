@@ -22,13 +22,15 @@ struct RecordAttribute
 };
 
 // Checks the records of a command file one by one and keeps them: the
-// command records' texts are moved to the front of the buffer the file was
-// read into, which the block of records owns in the end.
+// command records' texts are moved to the front of the buffer their values
+// lie in, which the block of records owns in the end, with the rest given
+// back, so that the texts are never copied out.
 class RecordCollector
 {
 public:
-    // buffer: the file as read, from malloc. references: whether the file
-    // holds character references, which can name code points that are no text.
+    // buffer: from malloc, the file as read or the plain form's decoded
+    // values. references: whether the file holds character references,
+    // which can name code points that are no text.
     RecordCollector(char* buffer, bool references) : m_Buffer(buffer), m_References(references) {}
 
     void Reserve(std::size_t records) { m_Records.reserve(records); }
