@@ -628,19 +628,36 @@ TopoShape CoveringTriangles(int count)
     return TopoShape::MakeMesh(mesh);
 }
 
-// Ticks as the shell does, every few milliseconds, until the full picture is
-// in the frame (a generous limit: sanitizer builds draw slowly).
-bool TickUntilStill(View3d& view)
+// Ticks as the shell does, every few milliseconds, until done() (a generous
+// limit: sanitizer builds draw slowly).
+template <class Done>
+bool TickUntil(View3d& view, const Done& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
         view.OnTimer(false);
         view.Redraw();
-        if (Probe::FrameScale(view) == 1 && !Probe::IsDrawing(view))
+        if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// Until the frame shows the view as it is now, at full resolution (a full
+// picture of an earlier camera does not count).
+bool TickUntilStill(View3d& view)
+{
+    return TickUntil(view, [&view] { return Probe::IsPictureCurrent(view); });
+}
+
+// The view's scene as it is now, drawn at the scale of its frame.
+std::vector<std::uint32_t> PictureAtFrameScale(const View3d& view)
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_TRUE(Probe::DrawAtScale(view, Probe::FrameScale(view), width, height, pixels));
+    return pixels;
 }
 
 TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWithoutADrag)
@@ -655,21 +672,23 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     }
     ASSERT_TRUE(TickUntilStill(dragged));
 
-    // A drag with a tick after every move: each move gets a picture at once
-    // (a coarse one when the full one would take too long), drawn with the
-    // moved camera.
+    // A drag, the next move coming once the last one is shown: each move
+    // gets one picture drawn with the moved camera (a coarse one when the
+    // full one would take too long), at the tick after it when that picture
+    // fits the GUI thread's budget, else as soon as the worker has drawn it.
     dragged.OnLButtonDown(Left(100, 100));
     still.OnLButtonDown(Left(100, 100));
     for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
         const std::uint64_t rendered = dragged.GetRenderer().GetFramesRendered();
         dragged.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
         still.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
-        dragged.OnTimer(false);
-        dragged.Redraw();
+        ASSERT_TRUE(TickUntil(dragged, [&] { return dragged.GetRenderer().GetFramesRendered() > rendered; }));
         EXPECT_EQ(dragged.GetRenderer().GetFramesRendered(), rendered + 1);
         EXPECT_GE(Probe::FrameScale(dragged), 1);
         EXPECT_FALSE(Probe::IsDrawing(dragged));  // nothing full-size while the mouse moves
         EXPECT_GT(ReadFrame(dragged).Count(IsWarmSurface), 480 * 360 / 2);
+        EXPECT_EQ(ReadFrame(dragged).pixels, PictureAtFrameScale(dragged));
     }
     dragged.OnButtonUp(At(135, 115));
     still.OnButtonUp(At(135, 115));
@@ -785,9 +804,30 @@ TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
     EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
     EXPECT_GT(Probe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
 
-    // Estimates too small to tell anything teach nothing.
-    Probe::ReportDrawingTime(view, 1, 0.5, 500.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+    // Pictures too quick to tell anything teach nothing.
+    const double now = Probe::ExpectedDrawingTime(view, 1, 10.0);
+    Probe::ReportDrawingTime(view, 1, 0.05, 1.0);
+    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), now);
+    view.OnDestroy();
+}
+
+// A picture estimated at next to nothing that takes a long time (a coarse
+// picture of triangles that each cover the view: every row of every
+// triangle costs, however few pixels) is expected to take that long from
+// then on, at once and not half way, so that the next one is not drawn on
+// the view's thread again.
+TEST_F(ViewDrawingTest, APictureSlowerThanItsEstimateIsExpectedToBeThatSlow)
+{
+    View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+    Probe::ReportDrawingTime(view, 32, 0.5, 45.0);
+    EXPECT_GE(Probe::ExpectedDrawingTime(view, 32, 0.5), 30.0);
+    EXPECT_GE(Probe::ExpectedDrawingTime(view, 16, 0.5), 30.0);  // another coarse scale, not drawn yet
+
+    // Quicker pictures bring the expectation down step by step.
+    Probe::ReportDrawingTime(view, 32, 0.5, 5.0);
+    const double after = Probe::ExpectedDrawingTime(view, 32, 0.5);
+    EXPECT_LT(after, 45.0);
+    EXPECT_GT(after, 5.0);
     view.OnDestroy();
 }
 

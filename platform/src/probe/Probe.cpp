@@ -6,6 +6,7 @@
 #include "core/PlatformState.h"
 #include "probe/Journal.h"
 #include "core/Parallel.h"
+#include "view/DrawingThreads.h"
 #include "view/ExpressionEvaluator.h"
 #include "view/FrameBuffer.h"
 #include "view/RenderJob.h"
@@ -101,7 +102,7 @@ int Probe::FrameScale(const View& view)
 
 void Probe::SetDrawingThreads(int count)
 {
-    SoftwareRenderer::LimitThreads(count);
+    DrawingThreads::Limit(count);
 }
 
 void Probe::SetSplitting(int count)

@@ -2,7 +2,10 @@
 
 #include "scene/VectorMath.h"
 #include "view/DepthBounds.h"
+#include "view/DrawingCost.h"
+#include "view/DrawingThreads.h"
 #include "view/FrameBuffer.h"
+#include "view/Projector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +43,6 @@ constexpr double GuardBand = 4096.0;
 // still drawn.
 constexpr double NearPlane = 2e38;
 constexpr double FarPlane = -2e38;
-
-// At most this many threads draw (0: one per core); see LimitThreads.
-std::atomic<int> g_ThreadLimit{0};
 
 // Whether the drawing is to stop, looked at on every 64th corner, triangle or
 // edge (count is how many were done): often enough that a cancelled picture ends
@@ -85,54 +85,6 @@ Floats LoadDepths(const float* from, int count, const float* end)
         depths[k] = from[k];
     return depths;
 }
-
-// Runs work(0) ... work(count - 1) at the same time, the caller taking 0.
-// Falls back to the caller alone when no thread can be started.
-template <class Work>
-void RunParallel(int count, const Work& work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
-    int started = 1;
-    try {
-        for (; started < count; ++started)
-            threads.emplace_back([&work, started] { work(started); });
-    } catch (const std::system_error&) {
-    }
-    work(0);
-    // Parts whose thread could not be started run here.
-    for (int k = started; k < count; ++k)
-        work(k);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
-// Projection at 1/scale of the frame's resolution, in double precision:
-// corners far outside the frame stay exact until they are clipped.
-struct Projector
-{
-    Projector(const Camera& camera, int width, int height, int scale)
-    {
-        const Vector3 right = camera.GetRight(), up = camera.GetUp(), direction = camera.GetDirection();
-        const Vector3 target = camera.GetTarget();
-        r[0] = right.x, r[1] = right.y, r[2] = right.z;
-        u[0] = up.x, u[1] = up.y, u[2] = up.z;
-        d[0] = direction.x, d[1] = direction.y, d[2] = direction.z;
-        t[0] = target.x, t[1] = target.y, t[2] = target.z;
-        ppu = static_cast<double>(camera.PixelsPerUnit(height)) / scale;
-        cx = width * 0.5 / scale;
-        cy = height * 0.5 / scale;
-    }
-    void Project(const Vector3& p, double& x, double& y, double& depth) const
-    {
-        const double px = p.x - t[0], py = p.y - t[1], pz = p.z - t[2];
-        x = cx + (px * r[0] + py * r[1] + pz * r[2]) * ppu;
-        y = cy - (px * u[0] + py * u[1] + pz * u[2]) * ppu;
-        depth = px * d[0] + py * d[1] + pz * d[2];
-    }
-    double r[3], u[3], d[3], t[3];
-    double ppu, cx, cy;
-};
 
 struct Corner
 {
@@ -517,50 +469,7 @@ LinePoint ProjectLine(const Projector& projector, const Vector3& p)
     return s;
 }
 
-// Rough costs on one core, in nanoseconds, of the parts of a picture; the
-// views correct them by what they measure.
-constexpr double ScanCost = 1.5;        // a triangle looked at by one band
-constexpr double BinCost = 12.0;        // a triangle sorted into its bands and drawn
-constexpr double CornerCost = 6.0;      // projecting and lighting a corner
-constexpr double PixelCost = 2.0;       // a pixel inside a triangle's bounds
-constexpr double ClearCost = 0.8;       // a pixel cleared
-constexpr double LinePixelCost = 3.0;   // a pixel of a line
-
-int ScaledSide(int side, int scale)
-{
-    return (side + scale - 1) / scale;
-}
-
-// Bands of rows for a picture of that estimated cost (which is shared out over
-// all cores already): about half a millisecond of one core's work per band, so
-// that small pictures stay on the calling thread. A coarse picture has few
-// rows but may still be costly (every band looks at every triangle and line),
-// so a band may be a single row.
-int BandCount(double milliseconds, int rows)
-{
-    const int threads = SoftwareRenderer::ThreadCount();
-    const double wanted = milliseconds * threads / 0.5;
-    int bands = wanted >= 1.0 ? static_cast<int>(std::min(wanted, 1024.0)) : 1;
-    return std::clamp(std::min(bands, rows), 1, threads);
-}
-
-// Strips of rows a picture is drawn in, each by one thread at a time: about
-// 16 Ki pixels each, so that a strip's depths, colours and nodes stay in the
-// core's cache while every triangle over it is drawn (at least one strip per
-// band). Every strip looks at each of the scanned triangles and edges (those
-// not sorted into strips beforehand), which costs about as much as drawing a
-// small one: they bound the strips to about 64 Ki such looks in all.
-int StripCount(const FrameBuffer& frame, int bands, std::size_t scanned)
-{
-    constexpr long long StripPixels = 16384;
-    constexpr std::size_t Looks = 1 << 16;
-    const long long pixels = static_cast<long long>(frame.width) * frame.height;
-    long long strips = std::min<long long>((pixels + StripPixels - 1) / StripPixels, frame.height);
-    strips = std::min<long long>(strips, static_cast<long long>(Looks / std::max<std::size_t>(scanned, 1)));
-    return static_cast<int>(std::max<long long>(strips, bands));
-}
-
-void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int scale, int bands,
+void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int scale, const DrawingPlan& plan,
                               const std::atomic<bool>* cancel)
 {
     const Camera& camera = scene.camera;
@@ -572,15 +481,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     const float bias = 2.0f * camera.GetHalfHeight() / std::max(1, scene.height) * 2.0f * scale;
     const double xmin = -GuardBand, xmax = frame.width + GuardBand, ymin = -GuardBand, ymax = frame.height + GuardBand;
 
-    // Work per corner and per triangle is shared by as many threads as the
-    // meshes' size calls for, whatever the number of bands.
-    std::size_t cornerCount = 0, triangleCount = 0;
-    for (const RenderScene::Item& item : scene.items) {
-        cornerCount += item.mesh ? item.mesh->positions.size() : 0;
-        triangleCount += item.mesh ? item.mesh->triangles.size() : 0;
-    }
-    const int workers = std::clamp(static_cast<int>(std::min<std::size_t>((cornerCount + triangleCount) / 32768, 1024)),
-                                   bands, std::max(bands, SoftwareRenderer::ThreadCount()));
+    const int workers = plan.workers, bands = plan.bands, strips = plan.strips;
 
     // Corners of every mesh, projected and lit once, on all threads. The
     // buffers are kept by the thread for its next picture.
@@ -596,7 +497,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
         corners[n].clear();
         corners[n].shrink_to_fit();
     }
-    RunParallel(workers, [&](int band) {
+    DrawingThreads::Run(workers, [&](int band) {
         const int bands = workers;
         for (std::size_t n = 0; n < scene.items.size(); ++n) {
             const TriangleMesh* mesh = scene.items[n].mesh.get();
@@ -663,11 +564,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     for (std::size_t n = 0; n < scene.items.size(); ++n)
         itemStart[n + 1] = itemStart[n] + (scene.items[n].mesh ? scene.items[n].mesh->triangles.size() : 0);
     const std::size_t total = itemStart.back();
-    const bool binned = workers > 1 && total >= 65536 && total < 0xFFFFFFFFu;
-    std::size_t edgeCount = 0;
-    for (const RenderScene::Item& item : scene.items)
-        edgeCount += item.mesh ? item.mesh->edges.size() : 0;
-    const int strips = StripCount(frame, bands, (binned ? 0 : total) + edgeCount);
+    const bool binned = plan.binned;
     std::vector<std::vector<std::uint32_t>> bins;
     if (binned) {
         bins.resize(static_cast<std::size_t>(workers) * strips);
@@ -679,7 +576,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
                 --b;
             return b;
         };
-        RunParallel(workers, [&](int chunk) {
+        DrawingThreads::Run(workers, [&](int chunk) {
             const std::size_t from = total * chunk / workers, to = total * (chunk + 1) / workers;
             std::vector<std::uint32_t>* out = &bins[static_cast<std::size_t>(chunk) * strips];
             std::size_t n = 0;
@@ -817,7 +714,7 @@ void DrawSurfacesGridAndEdges(const RenderScene& scene, FrameBuffer& frame, int 
     // Each thread takes the next strip not taken yet, so that strips of
     // unequal cost even out over the threads.
     std::atomic<int> nextStrip{0};
-    RunParallel(bands, [&](int) {
+    DrawingThreads::Run(bands, [&](int) {
         for (int strip = nextStrip++; strip < strips; strip = nextStrip++) {
             if (!drawStrip(strip))
                 return;
@@ -877,157 +774,6 @@ void DrawOverlay(const RenderScene& scene, FrameBuffer& frame)
 
 } // namespace
 
-int SoftwareRenderer::ThreadCount()
-{
-    static const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
-    const int limit = g_ThreadLimit.load(std::memory_order_relaxed);
-    return limit > 0 ? std::min(limit, cores) : cores;
-}
-
-void SoftwareRenderer::LimitThreads(int count)
-{
-    g_ThreadLimit.store(std::max(0, count), std::memory_order_relaxed);
-}
-
-namespace {
-
-// What an estimate looks at, sampled once for every scale: a spread of the
-// triangles' projected bounds and of the edges' projected lengths, in pixels
-// of the full-size frame, each standing for that many of its mesh's.
-struct CostSample
-{
-    struct Box
-    {
-        double lo[2], hi[2], weight;
-    };
-    struct Line
-    {
-        double length, weight;
-    };
-    double corners = 0, triangles = 0;
-    std::vector<Box> boxes;
-    std::vector<Line> lines;
-};
-
-// Triangles and edges looked at over the whole scene, shared out by the
-// meshes' sizes (each mesh gets a few): every sampled one is a read from
-// memory that has left the cache, and a view of many large parts must not
-// pay for each part in full.
-constexpr std::size_t TriangleSamples = 2048, EdgeSamples = 512, FewestSamples = 16;
-
-std::size_t SampleStride(std::size_t count, std::size_t total, std::size_t samples)
-{
-    const double share = std::max<double>(FewestSamples, static_cast<double>(samples) * count / std::max<std::size_t>(total, 1));
-    return std::max<std::size_t>(1, static_cast<std::size_t>(count / share));
-}
-
-void SampleTriangles(const TriangleMesh& mesh, const Projector& projector, std::size_t stride, CostSample& sample)
-{
-    const std::size_t count = mesh.triangles.size(), first = sample.boxes.size();
-    double sampled = 0;
-    for (std::size_t i = 0; i < count; i += stride) {
-        const auto& t = mesh.triangles[i];
-        ++sampled;
-        CostSample::Box box{{1e300, 1e300}, {-1e300, -1e300}, 0};
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            ok = t[k] >= 0 && static_cast<std::size_t>(t[k]) < mesh.positions.size();
-            if (!ok)
-                break;
-            double x, y, depth;
-            projector.Project(mesh.positions[t[k]], x, y, depth);
-            box.lo[0] = std::min(box.lo[0], x), box.hi[0] = std::max(box.hi[0], x);
-            box.lo[1] = std::min(box.lo[1], y), box.hi[1] = std::max(box.hi[1], y);
-        }
-        if (ok)
-            sample.boxes.push_back(box);
-    }
-    for (std::size_t b = first; b < sample.boxes.size(); ++b)
-        sample.boxes[b].weight = static_cast<double>(count) / sampled;
-}
-
-void SampleEdges(const TriangleMesh& mesh, const Projector& projector, std::size_t stride, CostSample& sample)
-{
-    const std::size_t count = mesh.edges.size(), first = sample.lines.size();
-    double sampled = 0;
-    for (std::size_t i = 0; i < count; i += stride) {
-        const auto& e = mesh.edges[i];
-        ++sampled;
-        if (e[0] < 0 || e[1] < 0 || static_cast<std::size_t>(std::max(e[0], e[1])) >= mesh.positions.size())
-            continue;
-        double x0, y0, d0, x1, y1, d1;
-        projector.Project(mesh.positions[e[0]], x0, y0, d0);
-        projector.Project(mesh.positions[e[1]], x1, y1, d1);
-        sample.lines.push_back({std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)), 0});
-    }
-    for (std::size_t l = first; l < sample.lines.size(); ++l)
-        sample.lines[l].weight = static_cast<double>(count) / sampled;
-}
-
-CostSample SampleCost(const RenderScene& scene)
-{
-    CostSample sample;
-    const Projector projector(scene.camera, scene.width, scene.height, 1);
-    std::size_t triangles = 0, edges = 0;
-    for (const RenderScene::Item& item : scene.items) {
-        triangles += item.mesh ? item.mesh->triangles.size() : 0;
-        edges += item.mesh ? item.mesh->edges.size() : 0;
-    }
-    for (const RenderScene::Item& item : scene.items) {
-        if (!item.mesh)
-            continue;
-        const TriangleMesh& mesh = *item.mesh;
-        sample.corners += static_cast<double>(mesh.positions.size());
-        sample.triangles += static_cast<double>(mesh.triangles.size());
-        SampleTriangles(mesh, projector, SampleStride(mesh.triangles.size(), triangles, TriangleSamples), sample);
-        SampleEdges(mesh, projector, SampleStride(mesh.edges.size(), edges, EdgeSamples), sample);
-    }
-    return sample;
-}
-
-double EstimateFromSample(const CostSample& sample, const RenderScene& scene, int scale)
-{
-    scale = std::max(1, scale);
-    const int width = ScaledSide(scene.width, scale), height = ScaledSide(scene.height, scale);
-    if (width <= 0 || height <= 0)
-        return 0.0;
-    double area = 0, lineLength = 0;
-    for (const CostSample::Box& box : sample.boxes) {
-        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
-        const double h = std::min(box.hi[1] / scale, double(height)) - std::max(box.lo[1] / scale, 0.0);
-        if (w > 0 && h > 0)
-            area += (w + 1) * (h + 1) * box.weight;
-    }
-    for (const CostSample::Line& line : sample.lines)
-        lineLength += std::min(line.length / scale, double(width + height)) * line.weight;
-    const double threads = SoftwareRenderer::ThreadCount();
-    const double pixels = double(width) * height;
-    // Every band looks at every triangle of a small scene; a large one is
-    // sorted into the bands first, on all threads. The rest is shared out.
-    double ns = (sample.triangles >= 65536 ? sample.triangles * BinCost / threads : sample.triangles * ScanCost) +
-                (sample.corners * CornerCost + area * PixelCost + pixels * ClearCost +
-                 (lineLength + 82.0 * (width + height)) * LinePixelCost) /
-                    threads;
-    return ns * 1e-6;
-}
-
-} // namespace
-
-double SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, int scale)
-{
-    return EstimateFromSample(SampleCost(scene), scene, scale);
-}
-
-std::vector<double> SoftwareRenderer::EstimateMilliseconds(const RenderScene& scene, const std::vector<int>& scales)
-{
-    const CostSample sample = SampleCost(scene);
-    std::vector<double> estimates;
-    estimates.reserve(scales.size());
-    for (int scale : scales)
-        estimates.push_back(EstimateFromSample(sample, scene, scale));
-    return estimates;
-}
-
 bool SoftwareRenderer::Render(const RenderScene& scene, FrameBuffer& frame, int scale, const std::atomic<bool>* cancel)
 {
     scale = std::max(1, scale);
@@ -1035,15 +781,15 @@ bool SoftwareRenderer::Render(const RenderScene& scene, FrameBuffer& frame, int 
         frame.Resize(scene.width, scene.height);
     if (frame.IsEmpty())
         return true;
-    const double estimate = EstimateMilliseconds(scene, scale);
+    const DrawingPlan plan = DrawingCost(scene).Plan(scale);
     if (scale == 1) {
-        DrawSurfacesGridAndEdges(scene, frame, 1, BandCount(estimate, frame.height), cancel);
+        DrawSurfacesGridAndEdges(scene, frame, 1, plan, cancel);
     } else {
         // A smaller picture of the same view, each of its pixels then
         // standing for scale x scale pixels of the frame.
         FrameBuffer small;
         small.Resize(ScaledSide(frame.width, scale), ScaledSide(frame.height, scale));
-        DrawSurfacesGridAndEdges(scene, small, scale, BandCount(estimate, small.height), cancel);
+        DrawSurfacesGridAndEdges(scene, small, scale, plan, cancel);
         for (int y = 0; y < frame.height; ++y) {
             const std::size_t from = static_cast<std::size_t>(y / scale) * small.width;
             const std::size_t to = static_cast<std::size_t>(y) * frame.width;
