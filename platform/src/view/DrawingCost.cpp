@@ -1,6 +1,7 @@
 #include "view/DrawingCost.h"
 
 #include "view/DrawingThreads.h"
+#include "view/MeshCorners.h"
 #include "view/Projector.h"
 #include "view/SoftwareRenderer.h"
 
@@ -14,16 +15,16 @@ namespace {
 
 // Rough costs on one core, in nanoseconds, of the parts of a picture; the
 // views correct them by what they measure.
-constexpr double ScanCost = 1.5;            // a triangle looked at by a strip
-constexpr double BinCost = 12.0;            // a triangle sorted into its strips
-constexpr double CornerCost = 6.0;          // projecting and lighting a corner
-constexpr double PixelCost = 1.0;           // a pixel inside a triangle's bounds
-constexpr double ClearCost = 0.8;           // a pixel cleared
-constexpr double LinePixelCost = 10.0;      // a step along a line
-constexpr double TriangleSetupCost = 20.0;  // a triangle set up on a strip it covers
-constexpr double TriangleRowCost = 60.0;    // a row of a triangle: its span found and tested
-constexpr double EdgeLookCost = 2.0;        // an edge looked at by a strip
-constexpr double LineSetupCost = 250.0;     // a line on a strip: projected, clipped, its steps found
+constexpr double ScanCost = 1.5;           // a triangle looked at by a strip
+constexpr double BinCost = 12.0;           // a triangle sorted into its strips
+constexpr double CornerCost = 6.0;         // projecting and lighting a corner
+constexpr double PixelCost = 1.0;          // a pixel inside a triangle's bounds
+constexpr double ClearCost = 0.8;          // a pixel cleared
+constexpr double LinePixelCost = 10.0;     // a step along a line
+constexpr double TriangleSetupCost = 20.0; // a triangle set up on a strip it covers
+constexpr double TriangleRowCost = 60.0;   // a row of a triangle: its span found and tested
+constexpr double EdgeLookCost = 2.0;       // an edge looked at by a strip
+constexpr double LineSetupCost = 250.0;    // a line on a strip: projected, clipped, its steps found
 
 // The working plane's grid: 81 lines each way, about 41 frame sides long in
 // all, every one of them set up on every strip.
@@ -43,7 +44,8 @@ constexpr std::size_t TriangleSamples = 2048, EdgeSamples = 512, FewestSamples =
 
 std::size_t SampleStride(std::size_t count, std::size_t total, std::size_t samples)
 {
-    const double share = std::max<double>(FewestSamples, static_cast<double>(samples) * count / std::max<std::size_t>(total, 1));
+    const double share =
+        std::max<double>(FewestSamples, static_cast<double>(samples) * count / std::max<std::size_t>(total, 1));
     return std::max<std::size_t>(1, static_cast<std::size_t>(count / share));
 }
 
@@ -93,7 +95,9 @@ int ScaledSide(int side, int scale)
     return (side + scale - 1) / scale;
 }
 
-DrawingCost::DrawingCost(const RenderScene& scene) : m_Width(scene.width), m_Height(scene.height)
+DrawingCost::DrawingCost(const RenderScene& scene)
+    : m_Width(scene.width),
+      m_Height(scene.height)
 {
     const Projector projector(scene.camera, scene.width, scene.height, 1);
     for (const RenderScene::Item& item : scene.items) {
@@ -116,19 +120,16 @@ void DrawingCost::SampleTriangles(const TriangleMesh& mesh, const Projector& pro
     for (std::size_t i = 0; i < count; i += stride) {
         const auto& t = mesh.triangles[i];
         ++sampled;
+        if (!NamesCorners(t, mesh.positions.size()))
+            continue;
         Box box{{1e300, 1e300}, {-1e300, -1e300}, 0};
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            ok = t[k] >= 0 && static_cast<std::size_t>(t[k]) < mesh.positions.size();
-            if (!ok)
-                break;
+        for (int corner : t) {
             double x, y, depth;
-            projector.Project(mesh.positions[t[k]], x, y, depth);
+            projector.Project(mesh.positions[corner], x, y, depth);
             box.lo[0] = std::min(box.lo[0], x), box.hi[0] = std::max(box.hi[0], x);
             box.lo[1] = std::min(box.lo[1], y), box.hi[1] = std::max(box.hi[1], y);
         }
-        if (ok)
-            m_Boxes.push_back(box);
+        m_Boxes.push_back(box);
     }
     for (std::size_t b = first; b < m_Boxes.size(); ++b)
         m_Boxes[b].weight = static_cast<double>(count) / sampled;
@@ -141,7 +142,7 @@ void DrawingCost::SampleEdges(const TriangleMesh& mesh, const Projector& project
     for (std::size_t i = 0; i < count; i += stride) {
         const auto& e = mesh.edges[i];
         ++sampled;
-        if (e[0] < 0 || e[1] < 0 || static_cast<std::size_t>(std::max(e[0], e[1])) >= mesh.positions.size())
+        if (!NamesCorners(e, mesh.positions.size()))
             continue;
         double x0, y0, d0, x1, y1, d1;
         projector.Project(mesh.positions[e[0]], x0, y0, d0);
@@ -180,10 +181,10 @@ DrawingCost::Work DrawingCost::WorkAt(int width, int height, int scale, bool bin
     Work work;
     work.allThreads = m_Corners * CornerCost + (binned ? m_Triangles * BinCost : 0.0);
     work.shared = area * PixelCost + double(width) * height * ClearCost + rows * TriangleRowCost +
-                  (lineLength + GridSides * (width + height)) * LinePixelCost + triangles * TriangleSetupCost +
-                  lines * LineSetupCost;
-    work.perStrip = (binned ? 0.0 : m_Triangles * ScanCost) + m_Edges * EdgeLookCost + triangleShare * TriangleSetupCost +
-                    (lineShare + GridLines) * LineSetupCost;
+        (lineLength + GridSides * (width + height)) * LinePixelCost + triangles * TriangleSetupCost +
+        lines * LineSetupCost;
+    work.perStrip = (binned ? 0.0 : m_Triangles * ScanCost) + m_Edges * EdgeLookCost +
+        triangleShare * TriangleSetupCost + (lineShare + GridLines) * LineSetupCost;
     return work;
 }
 
@@ -201,7 +202,8 @@ DrawingPlan DrawingCost::Plan(int scale) const
     // Work per corner and per triangle is shared by as many threads as the
     // meshes' size calls for, whatever the number of bands.
     const std::size_t perThread = (m_Corners + m_Triangles) / 32768;
-    plan.workers = std::clamp(static_cast<int>(std::min<std::size_t>(perThread, 1024)), plan.bands, std::max(plan.bands, threads));
+    plan.workers =
+        std::clamp(static_cast<int>(std::min<std::size_t>(perThread, 1024)), plan.bands, std::max(plan.bands, threads));
     plan.strips = StripCount(width, height, plan.bands, (plan.binned ? 0 : m_Triangles) + m_Edges);
     const double ns = work.allThreads / plan.workers + (work.shared + plan.strips * work.perStrip) / plan.bands;
     plan.milliseconds = ns * 1e-6;

@@ -17,11 +17,11 @@ int ScaledSide(int side, int scale);
 // that is expected to take.
 struct DrawingPlan
 {
-    int workers = 1;            // threads projecting corners and sorting triangles
-    int bands = 1;              // threads drawing surfaces, grid and edges
-    int strips = 1;             // strips of rows the bands take one after the other
-    bool binned = false;        // triangles sorted into the strips before they are drawn
-    double milliseconds = 0.0;  // expected time on this machine
+    int workers = 1;           // threads projecting corners and sorting triangles
+    int bands = 1;             // threads drawing surfaces, grid and edges
+    int strips = 1;            // strips of rows the bands take one after the other
+    bool binned = false;       // triangles sorted into the strips before they are drawn
+    double milliseconds = 0.0; // expected time on this machine
 };
 
 // The expected work of drawing a scene, from a sample of its triangles and
@@ -48,7 +48,7 @@ private:
     };
     struct Line
     {
-        double length, top, bottom, weight;  // top, bottom: the rows it spans
+        double length, top, bottom, weight; // top, bottom: the rows it spans
     };
     // Nanoseconds of one core.
     struct Work

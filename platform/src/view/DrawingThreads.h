@@ -19,11 +19,7 @@ public:
     // Runs work(0) ... work(count - 1) at the same time, the caller taking 0;
     // parts whose thread cannot be started run on the caller, and a part
     // that throws has its exception rethrown here once all have ended.
-    template <class Work>
-    static void Run(int count, const Work& work)
-    {
-        ForEachPart(count, work);
-    }
+    template <class Work> static void Run(int count, const Work& work) { ForEachPart(count, work); }
 };
 
 } // namespace API
