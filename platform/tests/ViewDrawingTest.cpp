@@ -2,6 +2,7 @@
 #include <VelmoraAPI/TopoShapeConvert.h>
 
 #include "FrameTools.h"
+#include "probe/DrawingProbe.h"
 #include "RecordingListener.h"
 
 #include <gtest/gtest.h>
@@ -648,7 +649,7 @@ bool TickUntil(View3d& view, const Done& done)
 // picture of an earlier camera does not count).
 bool TickUntilStill(View3d& view)
 {
-    return TickUntil(view, [&view] { return Probe::IsPictureCurrent(view); });
+    return TickUntil(view, [&view] { return DrawingProbe::IsPictureCurrent(view); });
 }
 
 // The view's scene as it is now, drawn at the scale of its frame.
@@ -656,7 +657,7 @@ std::vector<std::uint32_t> PictureAtFrameScale(const View3d& view)
 {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    EXPECT_TRUE(Probe::DrawAtScale(view, Probe::FrameScale(view), width, height, pixels));
+    EXPECT_TRUE(DrawingProbe::DrawAtScale(view, DrawingProbe::FrameScale(view), width, height, pixels));
     return pixels;
 }
 
@@ -685,8 +686,8 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
         still.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
         ASSERT_TRUE(TickUntil(dragged, [&] { return dragged.GetRenderer().GetFramesRendered() > rendered; }));
         EXPECT_EQ(dragged.GetRenderer().GetFramesRendered(), rendered + 1);
-        EXPECT_GE(Probe::FrameScale(dragged), 1);
-        EXPECT_FALSE(Probe::IsDrawing(dragged));  // nothing full-size while the mouse moves
+        EXPECT_GE(DrawingProbe::FrameScale(dragged), 1);
+        EXPECT_FALSE(DrawingProbe::IsDrawing(dragged));  // nothing full-size while the mouse moves
         EXPECT_GT(ReadFrame(dragged).Count(IsWarmSurface), 480 * 360 / 2);
         EXPECT_EQ(ReadFrame(dragged).pixels, PictureAtFrameScale(dragged));
     }
@@ -711,7 +712,7 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     dragged.ExecuteCommand("IsoView", "");
     dragged.Redraw();
     dragged.OnDestroy();
-    EXPECT_FALSE(Probe::IsDrawing(dragged));
+    EXPECT_FALSE(DrawingProbe::IsDrawing(dragged));
     still.OnDestroy();
 }
 
@@ -722,7 +723,7 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
 {
     struct ThreadsBack
     {
-        ~ThreadsBack() { Probe::SetDrawingThreads(0); }
+        ~ThreadsBack() { DrawingProbe::SetDrawingThreads(0); }
     } threadsBack;
     const struct
     {
@@ -749,10 +750,10 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
             SCOPED_TRACE(scale);
             int width = 0, height = 0, manyWidth = 0, manyHeight = 0;
             std::vector<std::uint32_t> one, many;
-            Probe::SetDrawingThreads(1);
-            ASSERT_TRUE(Probe::DrawAtScale(view, scale, width, height, one));
-            Probe::SetDrawingThreads(0);
-            ASSERT_TRUE(Probe::DrawAtScale(view, scale, manyWidth, manyHeight, many));
+            DrawingProbe::SetDrawingThreads(1);
+            ASSERT_TRUE(DrawingProbe::DrawAtScale(view, scale, width, height, one));
+            DrawingProbe::SetDrawingThreads(0);
+            ASSERT_TRUE(DrawingProbe::DrawAtScale(view, scale, manyWidth, manyHeight, many));
             EXPECT_EQ(width, 320);
             EXPECT_EQ(height, 240);
             EXPECT_EQ(manyWidth, width);
@@ -776,38 +777,38 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
 TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
 {
     View3d view = GlobalInstance::application.CreateView(0, 100, 100);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
 
     // The full picture took twenty times its estimate; coarse ones are
     // expected to miss alike until one is drawn.
-    Probe::ReportDrawingTime(view, 1, 10.0, 200.0);
-    const double full = Probe::ExpectedDrawingTime(view, 1, 10.0);
+    DrawingProbe::ReportDrawingTime(view, 1, 10.0, 200.0);
+    const double full = DrawingProbe::ExpectedDrawingTime(view, 1, 10.0);
     EXPECT_GT(full, 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), full);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 4, 10.0), full);
 
     // A drag: coarse pictures, at several scales, take a fifth of theirs.
     for (int scale : {4, 8, 2, 16, 32, 4, 4, 8})
-        Probe::ReportDrawingTime(view, scale, 10.0, 2.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 8, 10.0), 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+        DrawingProbe::ReportDrawingTime(view, scale, 10.0, 2.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 8, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
 
     // One coarse scale turns out slow; the others stay as they were.
-    const double quarter = Probe::ExpectedDrawingTime(view, 4, 10.0);
+    const double quarter = DrawingProbe::ExpectedDrawingTime(view, 4, 10.0);
     for (int i = 0; i < 3; ++i)
-        Probe::ReportDrawingTime(view, 2, 10.0, 60.0);
-    EXPECT_GT(Probe::ExpectedDrawingTime(view, 2, 10.0), 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), quarter);
+        DrawingProbe::ReportDrawingTime(view, 2, 10.0, 60.0);
+    EXPECT_GT(DrawingProbe::ExpectedDrawingTime(view, 2, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 4, 10.0), quarter);
     EXPECT_LT(quarter, 30.0);
 
     // The full picture's own next time moves its expectation.
-    Probe::ReportDrawingTime(view, 1, 10.0, 10.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
-    EXPECT_GT(Probe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
+    DrawingProbe::ReportDrawingTime(view, 1, 10.0, 10.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
+    EXPECT_GT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
 
     // Pictures too quick to tell anything teach nothing.
-    const double now = Probe::ExpectedDrawingTime(view, 1, 10.0);
-    Probe::ReportDrawingTime(view, 1, 0.05, 1.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), now);
+    const double now = DrawingProbe::ExpectedDrawingTime(view, 1, 10.0);
+    DrawingProbe::ReportDrawingTime(view, 1, 0.05, 1.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), now);
     view.OnDestroy();
 }
 
@@ -819,13 +820,13 @@ TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
 TEST_F(ViewDrawingTest, APictureSlowerThanItsEstimateIsExpectedToBeThatSlow)
 {
     View3d view = GlobalInstance::application.CreateView(0, 100, 100);
-    Probe::ReportDrawingTime(view, 32, 0.5, 45.0);
-    EXPECT_GE(Probe::ExpectedDrawingTime(view, 32, 0.5), 30.0);
-    EXPECT_GE(Probe::ExpectedDrawingTime(view, 16, 0.5), 30.0);  // another coarse scale, not drawn yet
+    DrawingProbe::ReportDrawingTime(view, 32, 0.5, 45.0);
+    EXPECT_GE(DrawingProbe::ExpectedDrawingTime(view, 32, 0.5), 30.0);
+    EXPECT_GE(DrawingProbe::ExpectedDrawingTime(view, 16, 0.5), 30.0);  // another coarse scale, not drawn yet
 
     // Quicker pictures bring the expectation down step by step.
-    Probe::ReportDrawingTime(view, 32, 0.5, 5.0);
-    const double after = Probe::ExpectedDrawingTime(view, 32, 0.5);
+    DrawingProbe::ReportDrawingTime(view, 32, 0.5, 5.0);
+    const double after = DrawingProbe::ExpectedDrawingTime(view, 32, 0.5);
     EXPECT_LT(after, 45.0);
     EXPECT_GT(after, 5.0);
     view.OnDestroy();
