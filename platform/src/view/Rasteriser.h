@@ -101,8 +101,8 @@ private:
     // few pixels (small triangles) go pixel by pixel, longer ones four at a
     // time: most pixels of an overlapped view fail the depth test and cost
     // no write. Passing pixels are lit and written one by one.
-    // Inlined: a small triangle's rows are a pixel or two, and a call per
-    // row cost a fifth of drawing a surface of a million of them.
+    // Inlined: a small triangle's rows are a pixel or two, so a call per
+    // row would cost about as much as the row itself.
     [[gnu::always_inline]] bool Span(const Corner& a, const Corner& b, const Corner& c, const Vector3& rgb,
                                      int nodeIndex, float inv, int y, int xs, int xe);
     // A pixel that passed: its depth, node and colour, lit by its weights.

@@ -47,8 +47,8 @@ constexpr double LeastTelling = DrawBudget / 10.0;
 constexpr int MaxCoarseScale = 32;
 // A scene of more triangles than this is never drawn on the caller's thread:
 // its cost is mostly reading the meshes from memory, which the estimate
-// knows least about until a picture has been measured (a first picture of a
-// million triangles was estimated at 1.4 ms and took 50 to 140 ms).
+// knows least about (it depends on the machine's caches and on what else
+// runs), so even a first picture of it could hold the thread far too long.
 constexpr std::size_t LargeScene = 1u << 18;
 
 void CapFrameSize(int& w, int& h)
