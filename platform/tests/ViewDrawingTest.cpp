@@ -805,30 +805,35 @@ TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
     EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
     EXPECT_GT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
 
-    // Pictures too quick to tell anything teach nothing.
-    const double now = DrawingProbe::ExpectedDrawingTime(view, 1, 10.0);
-    DrawingProbe::ReportDrawingTime(view, 1, 0.05, 1.0);
-    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), now);
+    // Estimates too small to tell anything teach nothing.
+    DrawingProbe::ReportDrawingTime(view, 1, 0.5, 500.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
     view.OnDestroy();
 }
 
-// A picture estimated at next to nothing that takes a long time (a coarse
-// picture of triangles that each cover the view: every row of every
+// A picture estimated well within the budget that takes far longer (a
+// coarse picture of triangles that each cover the view: every row of every
 // triangle costs, however few pixels) is expected to take that long from
 // then on, at once and not half way, so that the next one is not drawn on
 // the view's thread again.
-TEST_F(ViewDrawingTest, APictureSlowerThanItsEstimateIsExpectedToBeThatSlow)
+TEST_F(ViewDrawingTest, APictureOverTheBudgetIsExpectedToBeThatSlow)
 {
     View3d view = GlobalInstance::application.CreateView(0, 100, 100);
-    DrawingProbe::ReportDrawingTime(view, 32, 0.5, 45.0);
-    EXPECT_GE(DrawingProbe::ExpectedDrawingTime(view, 32, 0.5), 30.0);
-    EXPECT_GE(DrawingProbe::ExpectedDrawingTime(view, 16, 0.5), 30.0);  // another coarse scale, not drawn yet
+    DrawingProbe::ReportDrawingTime(view, 32, 2.0, 45.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 32, 2.0), 45.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 16, 2.0), 45.0);  // another coarse scale, not drawn yet
 
     // Quicker pictures bring the expectation down step by step.
-    DrawingProbe::ReportDrawingTime(view, 32, 0.5, 5.0);
-    const double after = DrawingProbe::ExpectedDrawingTime(view, 32, 0.5);
+    DrawingProbe::ReportDrawingTime(view, 32, 2.0, 5.0);
+    const double after = DrawingProbe::ExpectedDrawingTime(view, 32, 2.0);
     EXPECT_LT(after, 45.0);
     EXPECT_GT(after, 5.0);
+
+    // A slow picture within the budget moves the expectation half way only.
+    View3d other = GlobalInstance::application.CreateView(0, 100, 100);
+    DrawingProbe::ReportDrawingTime(other, 32, 2.0, 20.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(other, 32, 2.0), 11.0);
+    other.OnDestroy();
     view.OnDestroy();
 }
 

@@ -39,10 +39,6 @@ constexpr double DrawBudget = 30.0;
 // against a budget this many times smaller: how far the estimate is off on
 // this machine, with its present load, is not known yet.
 constexpr double UncheckedMargin = 3.0;
-// A picture that took less than this (milliseconds) tells nothing about the
-// estimate when the estimate was smaller still: thread start-up and the
-// scheduler's noise are most of it.
-constexpr double LeastTelling = DrawBudget / 10.0;
 // The coarsest picture: one pixel for 32 x 32.
 constexpr int MaxCoarseScale = 32;
 // A scene of more triangles than this is never drawn on the caller's thread:
@@ -238,17 +234,18 @@ bool ViewState::IsCostMeasured() const
 // Keeps the view's estimates of its drawing time in line with what it
 // measures: for the full picture, for each coarse scale and for coarse
 // pictures of any scale (what a scale not drawn yet is expected to miss by).
-// A picture slower than expected is expected to be that slow from now on (the
-// budget of the view's thread is at stake); a quicker one moves the
-// expectation half way.
+// A picture that went over the budget and took longer than expected is
+// expected to be that slow from now on, so that the next one is not drawn
+// on the view's thread again; any other moves the expectation half way.
 void ViewState::NoteDrawingTime(int scale, double estimate, double measured)
 {
-    if (!(estimate > 0.0) || !(measured > 0.0) || (estimate <= 1.0 && measured < LeastTelling))
+    if (!(estimate > 1.0) || !(measured > 0.0))
         return;  // too small to tell anything
     const double ratio = measured / estimate;
     const double factor = CostFactor(scale);
     auto learn = [&](double& correction, double before) {
-        correction = std::clamp(ratio > before ? ratio : 0.5 * before + 0.5 * ratio, 0.25, 64.0);
+        const bool overBudget = measured > DrawBudget && ratio > before;
+        correction = std::clamp(overBudget ? ratio : 0.5 * before + 0.5 * ratio, 0.25, 64.0);
     };
     if (scale <= 1) {
         learn(costCorrection[FullSlot], factor);
