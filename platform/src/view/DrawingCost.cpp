@@ -26,8 +26,8 @@ constexpr double TriangleRowCost = 60.0;   // a row of a triangle: its span foun
 constexpr double EdgeLookCost = 2.0;       // an edge looked at by a strip
 constexpr double LineSetupCost = 250.0;    // a line on a strip: projected, clipped, its steps found
 
-// The working plane's grid: 81 lines each way, about 41 frame sides long in
-// all, every one of them set up on every strip.
+// The working plane's grid: 81 lines each way, set up on every strip, whose
+// steps come to about 82 times the frame's width and height together.
 constexpr double GridLines = 162.0;
 constexpr double GridSides = 82.0;
 
