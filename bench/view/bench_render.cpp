@@ -16,9 +16,10 @@
 //                     [--one-core] [--skip-peer] (the renderer alone, for a profile)
 //        bench_render --peer SCENE WIDTH HEIGHT THREADS PICTURES (the child)
 #include <VelmoraAPI/GlobalInstance.h>
-#include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 #include <VelmoraAPI/View3d.h>
+
+#include "probe/DrawingProbe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,12 +134,12 @@ public:
     // Milliseconds of one full picture.
     double Picture(int threads)
     {
-        Probe::SetDrawingThreads(threads);
+        DrawingProbe::SetDrawingThreads(threads);
         int width = 0, height = 0;
         const auto start = std::chrono::steady_clock::now();
-        Probe::DrawAtScale(m_View, 1, width, height, m_Pixels);
+        DrawingProbe::DrawAtScale(m_View, 1, width, height, m_Pixels);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Probe::SetDrawingThreads(0);
+        DrawingProbe::SetDrawingThreads(0);
         return ms;
     }
     // Pixels showing the background (none when the triangles cover the view).

@@ -2,10 +2,10 @@
 // triangle drawn after a stack of others must still show exactly where it is
 // nearer, however close its depth comes to theirs.
 #include <VelmoraAPI/GlobalInstance.h>
-#include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 
 #include "FrameTools.h"
+#include "probe/DrawingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ TEST_P(LastTriangleTest, ShowsExactlyWhereItIsNearerThanTheStack)
     const Case c = GetParam();
     struct ThreadsBack
     {
-        ~ThreadsBack() { Probe::SetDrawingThreads(0); }
+        ~ThreadsBack() { DrawingProbe::SetDrawingThreads(0); }
     } threadsBack;
-    Probe::SetDrawingThreads(c.threads);
+    DrawingProbe::SetDrawingThreads(c.threads);
     TriangleMesh stack;
     for (int k = 0; k < 60; ++k)
         AddCovering(stack, k == 30 ? 10.0f : 9.0f - static_cast<float>((k * 37) % 60) * 0.25f, k == 30 ? -c.slope : 0.0f);
@@ -84,7 +84,7 @@ TEST_P(LastTriangleTest, ShowsExactlyWhereItIsNearerThanTheStack)
     view.OnMouseWheel(wheel);
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    ASSERT_TRUE(Probe::DrawAtScale(view, 1, width, height, pixels));
+    ASSERT_TRUE(DrawingProbe::DrawAtScale(view, 1, width, height, pixels));
     const Frame frame{width, height, pixels};
     view.OnDestroy();
 

@@ -2,6 +2,7 @@
 #include <VelmoraAPI/TopoShapeConvert.h>
 
 #include "FrameTools.h"
+#include "probe/DrawingProbe.h"
 #include "RecordingListener.h"
 
 #include <gtest/gtest.h>
@@ -628,19 +629,36 @@ TopoShape CoveringTriangles(int count)
     return TopoShape::MakeMesh(mesh);
 }
 
-// Ticks as the shell does, every few milliseconds, until the full picture is
-// in the frame (a generous limit: sanitizer builds draw slowly).
-bool TickUntilStill(View3d& view)
+// Ticks as the shell does, every few milliseconds, until done() (a generous
+// limit: sanitizer builds draw slowly).
+template <class Done>
+bool TickUntil(View3d& view, const Done& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
         view.OnTimer(false);
         view.Redraw();
-        if (Probe::FrameScale(view) == 1 && !Probe::IsDrawing(view))
+        if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// Until the frame shows the view as it is now, at full resolution (a full
+// picture of an earlier camera does not count).
+bool TickUntilStill(View3d& view)
+{
+    return TickUntil(view, [&view] { return DrawingProbe::IsPictureCurrent(view); });
+}
+
+// The view's scene as it is now, drawn at the scale of its frame.
+std::vector<std::uint32_t> PictureAtFrameScale(const View3d& view)
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_TRUE(DrawingProbe::DrawAtScale(view, DrawingProbe::FrameScale(view), width, height, pixels));
+    return pixels;
 }
 
 TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWithoutADrag)
@@ -655,21 +673,23 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     }
     ASSERT_TRUE(TickUntilStill(dragged));
 
-    // A drag with a tick after every move: each move gets a picture at once
-    // (a coarse one when the full one would take too long), drawn with the
-    // moved camera.
+    // A drag, the next move coming once the last one is shown: each move
+    // gets one picture drawn with the moved camera (a coarse one when the
+    // full one would take too long), at the tick after it when that picture
+    // fits the GUI thread's budget, else as soon as the worker has drawn it.
     dragged.OnLButtonDown(Left(100, 100));
     still.OnLButtonDown(Left(100, 100));
     for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
         const std::uint64_t rendered = dragged.GetRenderer().GetFramesRendered();
         dragged.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
         still.OnMouseMove(Left(100 + 7.0f * i, 100 + 3.0f * i));
-        dragged.OnTimer(false);
-        dragged.Redraw();
+        ASSERT_TRUE(TickUntil(dragged, [&] { return dragged.GetRenderer().GetFramesRendered() > rendered; }));
         EXPECT_EQ(dragged.GetRenderer().GetFramesRendered(), rendered + 1);
-        EXPECT_GE(Probe::FrameScale(dragged), 1);
-        EXPECT_FALSE(Probe::IsDrawing(dragged));  // nothing full-size while the mouse moves
+        EXPECT_GE(DrawingProbe::FrameScale(dragged), 1);
+        EXPECT_FALSE(DrawingProbe::IsDrawing(dragged));  // nothing full-size while the mouse moves
         EXPECT_GT(ReadFrame(dragged).Count(IsWarmSurface), 480 * 360 / 2);
+        EXPECT_EQ(ReadFrame(dragged).pixels, PictureAtFrameScale(dragged));
     }
     dragged.OnButtonUp(At(135, 115));
     still.OnButtonUp(At(135, 115));
@@ -692,7 +712,7 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     dragged.ExecuteCommand("IsoView", "");
     dragged.Redraw();
     dragged.OnDestroy();
-    EXPECT_FALSE(Probe::IsDrawing(dragged));
+    EXPECT_FALSE(DrawingProbe::IsDrawing(dragged));
     still.OnDestroy();
 }
 
@@ -703,7 +723,7 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
 {
     struct ThreadsBack
     {
-        ~ThreadsBack() { Probe::SetDrawingThreads(0); }
+        ~ThreadsBack() { DrawingProbe::SetDrawingThreads(0); }
     } threadsBack;
     const struct
     {
@@ -730,10 +750,10 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
             SCOPED_TRACE(scale);
             int width = 0, height = 0, manyWidth = 0, manyHeight = 0;
             std::vector<std::uint32_t> one, many;
-            Probe::SetDrawingThreads(1);
-            ASSERT_TRUE(Probe::DrawAtScale(view, scale, width, height, one));
-            Probe::SetDrawingThreads(0);
-            ASSERT_TRUE(Probe::DrawAtScale(view, scale, manyWidth, manyHeight, many));
+            DrawingProbe::SetDrawingThreads(1);
+            ASSERT_TRUE(DrawingProbe::DrawAtScale(view, scale, width, height, one));
+            DrawingProbe::SetDrawingThreads(0);
+            ASSERT_TRUE(DrawingProbe::DrawAtScale(view, scale, manyWidth, manyHeight, many));
             EXPECT_EQ(width, 320);
             EXPECT_EQ(height, 240);
             EXPECT_EQ(manyWidth, width);
@@ -757,37 +777,63 @@ TEST_F(ViewDrawingTest, PictureDoesNotDependOnTheNumberOfThreads)
 TEST_F(ViewDrawingTest, WhatOneScaleTakesDoesNotDecideWhetherAnotherFits)
 {
     View3d view = GlobalInstance::application.CreateView(0, 100, 100);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), 10.0);  // nothing measured yet
 
     // The full picture took twenty times its estimate; coarse ones are
     // expected to miss alike until one is drawn.
-    Probe::ReportDrawingTime(view, 1, 10.0, 200.0);
-    const double full = Probe::ExpectedDrawingTime(view, 1, 10.0);
+    DrawingProbe::ReportDrawingTime(view, 1, 10.0, 200.0);
+    const double full = DrawingProbe::ExpectedDrawingTime(view, 1, 10.0);
     EXPECT_GT(full, 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), full);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 4, 10.0), full);
 
     // A drag: coarse pictures, at several scales, take a fifth of theirs.
     for (int scale : {4, 8, 2, 16, 32, 4, 4, 8})
-        Probe::ReportDrawingTime(view, scale, 10.0, 2.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 8, 10.0), 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+        DrawingProbe::ReportDrawingTime(view, scale, 10.0, 2.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 8, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
 
     // One coarse scale turns out slow; the others stay as they were.
-    const double quarter = Probe::ExpectedDrawingTime(view, 4, 10.0);
+    const double quarter = DrawingProbe::ExpectedDrawingTime(view, 4, 10.0);
     for (int i = 0; i < 3; ++i)
-        Probe::ReportDrawingTime(view, 2, 10.0, 60.0);
-    EXPECT_GT(Probe::ExpectedDrawingTime(view, 2, 10.0), 30.0);
-    EXPECT_DOUBLE_EQ(Probe::ExpectedDrawingTime(view, 4, 10.0), quarter);
+        DrawingProbe::ReportDrawingTime(view, 2, 10.0, 60.0);
+    EXPECT_GT(DrawingProbe::ExpectedDrawingTime(view, 2, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 4, 10.0), quarter);
     EXPECT_LT(quarter, 30.0);
 
     // The full picture's own next time moves its expectation.
-    Probe::ReportDrawingTime(view, 1, 10.0, 10.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
-    EXPECT_GT(Probe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
+    DrawingProbe::ReportDrawingTime(view, 1, 10.0, 10.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
+    EXPECT_GT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), 30.0);
 
     // Estimates too small to tell anything teach nothing.
-    Probe::ReportDrawingTime(view, 1, 0.5, 500.0);
-    EXPECT_LT(Probe::ExpectedDrawingTime(view, 1, 10.0), full);
+    DrawingProbe::ReportDrawingTime(view, 1, 0.5, 500.0);
+    EXPECT_LT(DrawingProbe::ExpectedDrawingTime(view, 1, 10.0), full);
+    view.OnDestroy();
+}
+
+// A picture estimated well within the budget that takes far longer (a
+// coarse picture of triangles that each cover the view: every row of every
+// triangle costs, however few pixels) is expected to take that long from
+// then on, at once and not half way, so that the next one is not drawn on
+// the view's thread again.
+TEST_F(ViewDrawingTest, APictureOverTheBudgetIsExpectedToBeThatSlow)
+{
+    View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+    DrawingProbe::ReportDrawingTime(view, 32, 2.0, 45.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 32, 2.0), 45.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(view, 16, 2.0), 45.0);  // another coarse scale, not drawn yet
+
+    // Quicker pictures bring the expectation down step by step.
+    DrawingProbe::ReportDrawingTime(view, 32, 2.0, 5.0);
+    const double after = DrawingProbe::ExpectedDrawingTime(view, 32, 2.0);
+    EXPECT_LT(after, 45.0);
+    EXPECT_GT(after, 5.0);
+
+    // A slow picture within the budget moves the expectation half way only.
+    View3d other = GlobalInstance::application.CreateView(0, 100, 100);
+    DrawingProbe::ReportDrawingTime(other, 32, 2.0, 20.0);
+    EXPECT_DOUBLE_EQ(DrawingProbe::ExpectedDrawingTime(other, 32, 2.0), 11.0);
+    other.OnDestroy();
     view.OnDestroy();
 }
 

@@ -2,10 +2,10 @@
 // the caller's: whatever arrives in between, the view ends with the picture
 // of the view as it is, at its size.
 #include <VelmoraAPI/GlobalInstance.h>
-#include <VelmoraAPI/Probe.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 
 #include "FrameTools.h"
+#include "probe/DrawingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ bool TickUntilCurrent(View3d& view)
     while (std::chrono::steady_clock::now() < deadline) {
         view.OnTimer(false);
         view.Redraw();
-        if (Probe::IsPictureCurrent(view))
+        if (DrawingProbe::IsPictureCurrent(view))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -46,7 +46,7 @@ std::vector<std::uint32_t> DirectPicture(const View3d& view)
 {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    EXPECT_TRUE(Probe::DrawAtScale(view, 1, width, height, pixels));
+    EXPECT_TRUE(DrawingProbe::DrawAtScale(view, 1, width, height, pixels));
     return pixels;
 }
 
@@ -81,7 +81,7 @@ TopoShape* ViewWorkerTest::s_Shape = nullptr;
 TEST_F(ViewWorkerTest, FirstPictureComesFromTheWorkerAndIsTheFullOne)
 {
     m_View.Redraw();
-    EXPECT_FALSE(Probe::IsPictureCurrent(m_View));  // not drawn on this thread
+    EXPECT_FALSE(DrawingProbe::IsPictureCurrent(m_View));  // not drawn on this thread
     ASSERT_TRUE(TickUntilCurrent(m_View));
     const Frame frame = ReadFrame(m_View);
     EXPECT_EQ(frame.width, 320);
@@ -126,8 +126,8 @@ TEST_F(ViewWorkerTest, DestroyingTheViewWhileItsWorkerDrawsEndsTheDrawing)
         m_View.Redraw();
     }
     m_View.OnDestroy();
-    EXPECT_FALSE(Probe::IsDrawing(m_View));
-    EXPECT_FALSE(Probe::IsPictureCurrent(m_View));
+    EXPECT_FALSE(DrawingProbe::IsDrawing(m_View));
+    EXPECT_FALSE(DrawingProbe::IsPictureCurrent(m_View));
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include "core/Parallel.h"
 #include "view/ExpressionEvaluator.h"
 #include "view/FrameBuffer.h"
-#include "view/RenderJob.h"
-#include "view/SoftwareRenderer.h"
 #include "view/ViewState.h"
 
 namespace Tarvo {
@@ -93,57 +91,9 @@ bool Probe::ReadFrame(const View& view, int& width, int& height, std::vector<std
     return true;
 }
 
-int Probe::FrameScale(const View& view)
-{
-    const std::shared_ptr<ViewState>& state = view.GetState();
-    return state && state->renderedSerial > 0 ? state->shownScale : 0;
-}
-
-void Probe::SetDrawingThreads(int count)
-{
-    SoftwareRenderer::LimitThreads(count);
-}
-
 void Probe::SetSplitting(int count)
 {
     g_ForcedParts.store(std::max(0, count), std::memory_order_relaxed);
-}
-
-bool Probe::DrawAtScale(const View& view, int scale, int& width, int& height, std::vector<std::uint32_t>& pixels)
-{
-    const std::shared_ptr<ViewState>& state = view.GetState();
-    if (!state || !state->valid)
-        return false;
-    FrameBuffer frame;
-    SoftwareRenderer::Render(state->MakeRenderScene(state->FrameWidth(), state->FrameHeight()), frame, scale);
-    width = frame.width;
-    height = frame.height;
-    pixels = std::move(frame.color);
-    return !frame.IsEmpty();
-}
-
-bool Probe::IsDrawing(const View& view)
-{
-    const std::shared_ptr<ViewState>& state = view.GetState();
-    return state && state->job && state->job->scale == 1 && !state->job->Finished();
-}
-
-bool Probe::IsPictureCurrent(const View& view)
-{
-    const std::shared_ptr<ViewState>& state = view.GetState();
-    return state && state->valid && state->FrameIsCurrent();
-}
-
-void Probe::ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs)
-{
-    if (const std::shared_ptr<ViewState>& state = view.GetState())
-        state->NoteDrawingTime(scale, estimatedMs, measuredMs);
-}
-
-double Probe::ExpectedDrawingTime(const View& view, int scale, double estimatedMs)
-{
-    const std::shared_ptr<ViewState>& state = view.GetState();
-    return state ? state->CorrectedEstimate(estimatedMs, scale) : 0.0;
 }
 
 EventListener* Probe::CurrentListener()

@@ -15,8 +15,8 @@ namespace API {
 // stops drawing it soon (the drawing looks at the flag often) and lets it go.
 struct RenderJob
 {
-    RenderJob(RenderScene picture, int pictureScale, double estimated)
-        : scene(std::move(picture)), scale(pictureScale), estimate(estimated)
+    RenderJob(RenderScene picture, int pictureScale, double estimated, bool forMovingCamera)
+        : scene(std::move(picture)), scale(pictureScale), estimate(estimated), moving(forMovingCamera)
     {
     }
     RenderJob(const RenderJob&) = delete;
@@ -28,6 +28,7 @@ struct RenderJob
     const RenderScene scene;
     const int scale;            // 1: the full picture; n: one pixel for n x n
     const double estimate;      // milliseconds, before the view's correction
+    const bool moving;          // drawn for a camera moving under the mouse
     FrameBuffer frame;          // read only once Finished()
     double milliseconds = 0.0;  // read only once Finished()
     bool completed = false;     // read only once Finished()

@@ -64,13 +64,6 @@ public:
     // Surfaces of the selected node are shaded in this colour.
     static const Vector3 SelectionColor;
 
-    // Estimated time, in milliseconds on this machine's cores, of drawing the
-    // scene at 1/scale of its resolution. Looks at a sample of the triangles
-    // only, so it costs next to nothing.
-    static double EstimateMilliseconds(const RenderScene& scene, int scale);
-    // The same for each of the scales, looking at the sample once.
-    static std::vector<double> EstimateMilliseconds(const RenderScene& scene, const std::vector<int>& scales);
-
     // Draws the scene into the frame (resized to the scene's size). With
     // scale > 1 the surfaces, grid and edges are drawn at 1/scale of the
     // resolution and enlarged, for a quick picture while the camera moves;
@@ -78,12 +71,6 @@ public:
     // cancel became true meanwhile (the frame is then incomplete).
     static bool Render(const RenderScene& scene, FrameBuffer& frame, int scale = 1,
                        const std::atomic<bool>* cancel = nullptr);
-
-    // Threads used for drawing (the machine's cores, or fewer when limited).
-    static int ThreadCount();
-    // Draws with at most count threads (0: the machine's cores), so that a
-    // test can compare a picture drawn by one thread with one drawn by many.
-    static void LimitThreads(int count);
 };
 
 } // namespace API

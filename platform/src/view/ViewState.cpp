@@ -5,6 +5,7 @@
 #include "probe/Journal.h"
 #include "scene/SceneNodeData.h"
 #include "scene/VectorMath.h"
+#include "view/DrawingCost.h"
 #include "view/RenderJob.h"
 #include "view/RenderWorker.h"
 #include "view/SoftwareRenderer.h"
@@ -34,12 +35,16 @@ constexpr long long MaxFramePixels = 16ll * 1024 * 1024;
 // on the caller's thread at full resolution: a coarser one is drawn at once,
 // and the full one follows from a worker thread when the camera rests.
 constexpr double DrawBudget = 30.0;
+// Until a view has measured one of its pictures, its estimates are held
+// against a budget this many times smaller: how far the estimate is off on
+// this machine, with its present load, is not known yet.
+constexpr double UncheckedMargin = 3.0;
 // The coarsest picture: one pixel for 32 x 32.
 constexpr int MaxCoarseScale = 32;
 // A scene of more triangles than this is never drawn on the caller's thread:
 // its cost is mostly reading the meshes from memory, which the estimate
-// knows least about until a picture has been measured (a first picture of a
-// million triangles was estimated at 1.4 ms and took 50 to 140 ms).
+// knows least about (it depends on the machine's caches and on what else
+// runs), so even a first picture of it could hold the thread far too long.
 constexpr std::size_t LargeScene = 1u << 18;
 
 void CapFrameSize(int& w, int& h)
@@ -221,24 +226,34 @@ double ViewState::CorrectedEstimate(double estimate, int scale) const
     return estimate * CostFactor(scale);
 }
 
+bool ViewState::IsCostMeasured() const
+{
+    return std::any_of(costCorrection.begin(), costCorrection.end(), [](double c) { return c > 0.0; });
+}
+
 // Keeps the view's estimates of its drawing time in line with what it
 // measures: for the full picture, for each coarse scale and for coarse
 // pictures of any scale (what a scale not drawn yet is expected to miss by).
+// A picture that went over the budget and took longer than expected is
+// expected to be that slow from now on, so that the next one is not drawn
+// on the view's thread again; any other moves the expectation half way.
 void ViewState::NoteDrawingTime(int scale, double estimate, double measured)
 {
     if (!(estimate > 1.0) || !(measured > 0.0))
         return;  // too small to tell anything
+    const double ratio = measured / estimate;
     const double factor = CostFactor(scale);
-    auto blend = [&](double& correction, double before) {
-        correction = std::clamp(0.5 * before + 0.5 * (measured / estimate), 0.25, 64.0);
+    auto learn = [&](double& correction, double before) {
+        const bool overBudget = measured > DrawBudget && ratio > before;
+        correction = std::clamp(overBudget ? ratio : 0.5 * before + 0.5 * ratio, 0.25, 64.0);
     };
     if (scale <= 1) {
-        blend(costCorrection[FullSlot], factor);
+        learn(costCorrection[FullSlot], factor);
         return;
     }
     double& coarse = costCorrection[CoarseSlot];
-    blend(coarse, coarse > 0.0 ? coarse : factor);
-    blend(costCorrection[ScaleSlot(scale)], factor);
+    learn(coarse, coarse > 0.0 ? coarse : factor);
+    learn(costCorrection[ScaleSlot(scale)], factor);
 }
 
 bool ViewState::CollectJob()
@@ -264,11 +279,11 @@ void ViewState::CancelJob()
     job.reset();
 }
 
-bool ViewState::StartJob(RenderScene scene, int scale, double estimate)
+bool ViewState::StartJob(RenderScene scene, int scale, double estimate, bool moving)
 {
     if (!worker)
         worker = std::make_unique<RenderWorker>();
-    job = std::make_shared<RenderJob>(std::move(scene), scale, estimate);
+    job = std::make_shared<RenderJob>(std::move(scene), scale, estimate, moving);
     if (worker->Start(job))
         return true;
     job.reset();
@@ -309,9 +324,14 @@ bool ViewState::RenderIfChanged()
     if (job && (job->scene.width != w || job->scene.height != h))
         CancelJob();
     bool collected = false;
-    if (job && job->scale > 1)
+    if (job && job->scale > 1) {
+        const bool moving = job->moving;
         collected = CollectJob();
-    else if (dirty)
+        // As after a coarse picture drawn at once, the full picture waits
+        // for a tick that finds the camera at rest.
+        if (collected && moving && !dirty)
+            return true;
+    } else if (dirty)
         CancelJob();
     else if (CollectJob())
         return true;
@@ -344,10 +364,14 @@ bool ViewState::RenderIfChanged()
     };
     // The full picture and each coarser one, 1/2 ... 1/32 a side.
     static const std::vector<int> scales = {1, 2, 4, 8, 16, MaxCoarseScale};
-    const std::vector<double> estimates = SoftwareRenderer::EstimateMilliseconds(scene, scales);
+    const DrawingCost cost(scene);
+    std::vector<double> estimates;
+    for (int scale : scales)
+        estimates.push_back(cost.Plan(scale).milliseconds);
     const double full = estimates[0];
     const bool large = scene.TriangleCount() > LargeScene;
-    if (CorrectedEstimate(full, 1) <= DrawBudget) {
+    const double budget = IsCostMeasured() ? DrawBudget : DrawBudget / UncheckedMargin;
+    if (CorrectedEstimate(full, 1) <= budget) {
         if (large && StartJob(std::move(scene), 1, full))
             return collected;
         draw(1, full);
@@ -356,13 +380,13 @@ bool ViewState::RenderIfChanged()
     if (!refine) {
         // At once: the picture at the finest scale that fits the budget.
         std::size_t k = 1;
-        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > DrawBudget)
+        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > budget)
             ++k;
         // A large scene, or not even the coarsest fits (a mesh of millions
         // of triangles costs per triangle at any scale): the worker draws
         // it, and the view shows the picture it has until then.
-        if ((large || CorrectedEstimate(estimates[k], scales[k]) > DrawBudget) &&
-            StartJob(std::move(scene), scales[k], estimates[k]))
+        if ((large || CorrectedEstimate(estimates[k], scales[k]) > budget) &&
+            StartJob(std::move(scene), scales[k], estimates[k], interactive))
             return collected;
         draw(scales[k], estimates[k]);
         if (interactive)

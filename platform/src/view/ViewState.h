@@ -111,14 +111,16 @@ struct ViewState
     // it is corrected by.
     double CorrectedEstimate(double estimate, int scale) const;
     double CostFactor(int scale) const;
+    // Whether any picture of this view has been measured yet.
+    bool IsCostMeasured() const;
     void NoteDrawingTime(int scale, double estimate, double measured);
     // Takes the worker's finished picture into the frame; true if there was one.
     bool CollectJob();
     // Cancels the worker's picture without waiting for it to stop.
     void CancelJob();
-    // Hands the picture at that scale to the worker; false when no thread
-    // could be started for it.
-    bool StartJob(RenderScene scene, int scale, double estimate);
+    // Hands the picture at that scale to the worker (moving: for a camera
+    // moving under the mouse); false when no thread could be started for it.
+    bool StartJob(RenderScene scene, int scale, double estimate, bool moving = false);
     // Ends the worker's drawing and its thread (waiting for them).
     void StopDrawing();
     // Whether the frame shows the view as it is now, at full resolution.
