@@ -1,16 +1,16 @@
-#include "KyOutputDockPane.h"
+#include "panes/console/KyOutputDockPane.h"
 
 #include "ui_OutputDockWidget.h"
 
-#include "KyConsoleLineMetrics.h"
-#include "KyConsoleRowSizes.h"
+#include "panes/console/KyConsoleLineMetrics.h"
+#include "panes/console/KyConsoleRowSizes.h"
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
 #include "core/KyEventLoop.h"
 #include "core/KySettingsStore.h"
-#include "panes/KyCommandSuggestions.h"
+#include "panes/console/KyCommandSuggestions.h"
 #include "mainwindow/KyBuiltInCommands.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
