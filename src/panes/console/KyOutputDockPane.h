@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panes/console/KyConsoleHistory.h"
+
 #include <QColor>
 #include <QDockWidget>
 #include <QPointer>
@@ -107,9 +109,9 @@ public:
     // line edit), so it is refused with a message instead of being run.
     static constexpr int MaximumInputLength = 1 << 20;
     // The history keeps this many lines; lines longer than
-    // MaximumHistoryLineLength are not kept.
-    static constexpr int MaximumHistory = 500;
-    static constexpr int MaximumHistoryLineLength = 4096;
+    // MaximumHistoryLineLength are not kept (KyConsoleHistory).
+    static constexpr int MaximumHistory = KyConsoleHistory::MaximumLines;
+    static constexpr int MaximumHistoryLineLength = KyConsoleHistory::MaximumLineLength;
     // Up to this many lines the list scrolls at once; a longer list is
     // scrolled once per event loop pass (see ScrollToBottom).
     static constexpr int ImmediateScrollLines = 200;
@@ -146,13 +148,13 @@ public:
 
     // The commands entered before, oldest first; answers to prompts are
     // never among them.
-    const QStringList& GetHistory() const { return m_History; }
+    const QStringList& GetHistory() const { return m_History.Lines(); }
     // Keeps the history across runs under the group of the library's kept
     // values (KyMainWindow::EnableSavedHistory): loads what is kept there and
     // saves it with every command. Without it the history lives in memory only.
     void KeepHistory(const QString& group);
     // The group the history is kept under; empty when it is not kept.
-    const QString& GetHistoryGroup() const { return m_HistoryGroup; }
+    const QString& GetHistoryGroup() const { return m_History.Group(); }
     // The command ids Tab completes: the window's command file records and
     // the built-in ids, sorted.
     QStringList CommandIds() const;
@@ -212,6 +214,11 @@ private:
         bool answered;
     };
 
+    // Parts of the constructor.
+    void LimitInputLine();
+    void CreateCompleter();
+    void CreateListActions();
+    void CreateFocusAction(KyMainWindow* window);
     // Appends one line of that kind.
     void AppendLine(LineKind kind, const QString& text);
     // Shows the innermost waiting prompt, or the idle state.
@@ -234,12 +241,9 @@ private:
     static bool IsLineKey(const QKeyEvent* event, bool hasText, bool promptPending);
     // True while a prompt waits for its answer to be collected, whatever its loop id.
     bool IsPromptPending() const { return !m_Prompts.isEmpty(); }
-    void AddToHistory(const QString& line);
-    // Ends a walk through the history without adding to it.
-    void LeaveHistory();
-    void LoadHistory();
-    void SaveHistory() const;
+    // Up (direction -1) and Down (+1): the line older or newer in the history.
     void HistoryStep(int direction);
+    // Tab: completes the input line (KyConsoleCompletion), offering several completions in the pop-up.
     void Complete();
     void CancelPrompt();
     void CopySelection() const;
@@ -266,11 +270,7 @@ private:
     qint64 m_RemovedLines;
     // The item that counts the removed lines (the first one), or null.
     QListWidgetItem* m_RemovedNote;
-    QStringList m_History;
-    QString m_HistoryGroup;
-    // Where Up and Down are in the history; m_History.size() when not walking it.
-    int m_HistoryIndex;
-    QString m_Unfinished;
+    KyConsoleHistory m_History;
     bool m_FullLineTold;
     QCompleter* m_Completer;
     int m_CompletionStart;
