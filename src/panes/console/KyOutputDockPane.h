@@ -12,7 +12,6 @@
 class QAction;
 class QCompleter;
 class QKeyEvent;
-class QListWidgetItem;
 
 namespace Ui {
 class OutputDockWidget;
@@ -268,12 +267,9 @@ private:
     bool m_TrimPending;
     int m_MaximumLines;
     qint64 m_RemovedLines;
-    // The item that counts the removed lines (the first one), or null.
-    QListWidgetItem* m_RemovedNote;
     KyConsoleHistory m_History;
     bool m_FullLineTold;
     QCompleter* m_Completer;
-    int m_CompletionStart;
     QAction* m_CopyAction;
     QAction* m_SelectAllAction;
     QAction* m_SaveAction;
