@@ -5,7 +5,7 @@
 #include "core/KyPlatformText.h"
 #include "mainwindow/KyCommandFileState.h"
 #include "mainwindow/KyPositionLabel.h"
-#include "panes/KyOutputDockPane.h"
+#include "panes/console/KyOutputDockPane.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -151,6 +151,15 @@ void KyMainWindow::CreateDockWindows()
     if (QMenu* windowMenu = m_CommandBuilder.GetOrCreateMenu(tr("&Window")))
         windowMenu->addAction(m_OutputPane->toggleViewAction());
     ShowConsoleKeyInMenu(m_OutputPane);
+}
+
+bool KyMainWindow::EnableSavedHistory(const QString& group)
+{
+    if (!m_OutputPane || group.isEmpty())
+        return false;
+    if (m_OutputPane->GetHistoryGroup() != group)
+        m_OutputPane->KeepHistory(group);
+    return true;
 }
 
 KyWindow3d* KyMainWindow::GetActiveView()

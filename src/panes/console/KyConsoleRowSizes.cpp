@@ -1,4 +1,4 @@
-#include "KyConsoleRowSizes.h"
+#include "panes/console/KyConsoleRowSizes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "KyConsoleLineMetrics.h"
+#include "panes/console/KyConsoleLineMetrics.h"
 
 #include <QStyle>
 #include <QStyleOptionViewItem>

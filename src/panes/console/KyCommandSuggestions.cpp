@@ -1,4 +1,4 @@
-#include "panes/KyCommandSuggestions.h"
+#include "panes/console/KyCommandSuggestions.h"
 
 #include <QVector>
 

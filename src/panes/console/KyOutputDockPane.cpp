@@ -1,17 +1,16 @@
-#include "KyOutputDockPane.h"
+#include "panes/console/KyOutputDockPane.h"
 
 #include "ui_OutputDockWidget.h"
-
-#include "KyConsoleLineMetrics.h"
-#include "KyConsoleRowSizes.h"
 
 #include <KyAction.h>
 #include <KyMainWindow.h>
 
 #include "core/KyEventLoop.h"
-#include "core/KySettingsStore.h"
-#include "panes/KyCommandSuggestions.h"
 #include "mainwindow/KyBuiltInCommands.h"
+#include "panes/console/KyCommandSuggestions.h"
+#include "panes/console/KyConsoleCompletion.h"
+#include "panes/console/KyConsoleItem.h"
+#include "panes/console/KyConsoleItemDelegate.h"
 
 #include <VelmoraAPI/GlobalInstance.h>
 
@@ -25,48 +24,20 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidgetItem>
 #include <QLocale>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStringList>
 #include <QStringListModel>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tarvo {
 namespace QtUi {
 
 namespace {
-
-const char* const HistoryKey = "ConsoleHistory";
-
-// Relative luminance and contrast ratio of two colours, as the web's
-// accessibility guidelines define them.
-double Luminance(const QColor& color)
-{
-    auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor Mixed(const QColor& from, const QColor& to, double share)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * share,
-                            from.greenF() + (to.greenF() - from.greenF()) * share,
-                            from.blueF() + (to.blueF() - from.blueF()) * share);
-}
 
 // True when an action of the window reacts to the keys anywhere in it.
 bool WindowActionCarries(const QWidget* window, const QKeySequence& keys)
@@ -84,229 +55,6 @@ bool WindowActionCarries(const QWidget* window, const QKeySequence& keys)
 
 } // namespace
 
-// A console line: its whole text, and its kind.
-//
-// The text is kept in the item itself, where it fits in the space the
-// allocator gives an item anyway, rather than in the base's list of role
-// values, which would be an allocation of its own for every line. A text set
-// later (setText, setData) goes to the base as usual.
-class KyConsoleItem : public QListWidgetItem
-{
-public:
-    static constexpr int LineType = QListWidgetItem::UserType + 0x4b1;
-    // The first item once the bound has removed lines: it counts them.
-    static constexpr int RemovedNoteType = QListWidgetItem::UserType + 0x4b2;
-
-    KyConsoleItem(const QString& text, int kind, int type = LineType)
-        : QListWidgetItem(nullptr, type), m_Kind(kind), m_Text(text)
-    {
-        // A null m_Text means the base holds the text.
-        if (text.isNull())
-            QListWidgetItem::setData(Qt::DisplayRole, text);
-    }
-
-    QVariant data(int role) const override
-    {
-        if (role == KyOutputDockPane::LineKindRole)
-            return m_Kind;
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_Text.isNull())
-            return m_Text;
-        return QListWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant& value) override
-    {
-        if (role == KyOutputDockPane::LineKindRole) {
-            m_Kind = value.toInt();
-            return;
-        }
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            m_Text = QString();
-        QListWidgetItem::setData(role, value);
-    }
-
-    QListWidgetItem* clone() const override { return new KyConsoleItem(*this); }
-
-    // Streams the text with the other role values, as a plain item would.
-    void write(QDataStream& out) const override
-    {
-        QListWidgetItem plain(*this);
-        if (!m_Text.isNull())
-            plain.setData(Qt::DisplayRole, m_Text);
-        plain.write(out);
-    }
-
-    int m_Kind;
-
-private:
-    QString m_Text;
-};
-
-// Draws each kind of line in its colour, shortened when it is very long (the
-// item keeps the whole text), and answers the sizes of the lines from a cache.
-//
-// Qt's list view lays every item out again after each new line, asking the
-// delegate for every item's size: measuring each text made a line cost
-// milliseconds once the list held a few thousand, and even reading a size
-// kept in each item touched every item's memory. The sizes are kept in one
-// array by row, kept in step with the model's rows; an entry is measured
-// once, when its item is new or changed, and all are measured again when the
-// list's font or style changes. A line of plain text is measured without
-// laying it out (KyConsoleLineMetrics); others as any item is.
-class KyConsoleItemDelegate : public QStyledItemDelegate
-{
-public:
-    explicit KyConsoleItemDelegate(QListWidget* list)
-        : QStyledItemDelegate(list), m_List(list), m_Model(list->model())
-    {
-        const QAbstractItemModel* model = m_Model;
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-            if (!parent.isValid() && first <= m_Sizes.Count())
-                m_Sizes.Insert(first, last - first + 1);
-            else
-                Invalidate();
-        });
-        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int first, int last) {
-            if (!parent.isValid() && last < m_Sizes.Count())
-                m_Sizes.Remove(first, last - first + 1);
-            else
-                Invalidate();
-        });
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
-                    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::FontRole)
-                        && !roles.contains(Qt::DecorationRole) && !roles.contains(Qt::SizeHintRole)
-                        && !roles.contains(Qt::CheckStateRole))
-                        return;
-                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_Sizes.Count(); ++row)
-                        m_Sizes.At(row) = QSize();
-                });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { Invalidate(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Invalidate(); });
-        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { Invalidate(); });
-    }
-
-    // Every size is measured again.
-    void Invalidate()
-    {
-        m_Sizes.Reset(m_Model->rowCount());
-        m_Metrics.Reset();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const int row = index.row();
-        if (index.model() != m_Model || index.column() != 0)
-            return QStyledItemDelegate::sizeHint(option, index);
-        if (m_Sizes.Count() != m_Model->rowCount())
-            m_Sizes.Reset(m_Model->rowCount());
-        QSize& size = m_Sizes.At(row);
-        if (!size.isValid())
-            size = Measure(option, index);
-        return size;
-    }
-
-    // The colour asked for a kind; invalid when the console's own is wanted.
-    QColor Preferred(int kind) const { return m_Preferred.value(kind); }
-    void SetPreferred(int kind, const QColor& color)
-    {
-        if (m_Preferred.size() <= kind)
-            m_Preferred.resize(kind + 1);
-        m_Preferred[kind] = color;
-        m_Colors.clear();
-    }
-
-    // A colour for the kind with a contrast of at least 4.5:1 against the
-    // background: the colour asked for, or else a light tint on a dark
-    // background and a dark one on a light background; either is moved
-    // towards white or black until it is readable.
-    QColor ColorFor(int kind, const QColor& base, const QColor& text) const
-    {
-        if (kind < KyOutputDockPane::CommandLine || kind > KyOutputDockPane::LastLineKind)
-            return text;
-        if (!m_Colors.isEmpty() && base.rgb() == m_ColorBase && text.rgb() == m_ColorText)
-            return m_Colors.at(kind);
-        const bool darkBase = Contrast(Qt::white, base) >= Contrast(Qt::black, base);
-        static const char* const dark[] = {"", "#8cc8ff", "#ffd75f", "#a8e6a1", "", "#ffb4a0", "#c8c8c8", "#9ee6e6", "#ff8a8a"};
-        static const char* const light[] = {"", "#0b4f9c", "#7a4e00", "#1e6b1e", "", "#a12c00", "#555555", "#005f66", "#b00020"};
-        QVector<QColor> colors(KyOutputDockPane::LastLineKind + 1);
-        for (int each = KyOutputDockPane::CommandLine; each <= KyOutputDockPane::LastLineKind; ++each) {
-            QColor color = Preferred(each);
-            if (!color.isValid())
-                color = each == KyOutputDockPane::ResultLine ? text : QColor(QLatin1String(darkBase ? dark[each] : light[each]));
-            // Drawn opaque: the contrast is that of the colour itself.
-            color.setAlpha(255);
-            const QColor target = darkBase ? QColor(Qt::white) : QColor(Qt::black);
-            if (Contrast(color, base) < 4.5) {
-                for (int step = 0; step < 20 && Contrast(color, base) < 4.6; ++step)
-                    color = Mixed(color, target, 0.2);
-                if (Contrast(color, base) < 4.5)
-                    color = target;
-            }
-            colors[each] = color;
-        }
-        m_Colors = colors;
-        m_ColorBase = base.rgb();
-        m_ColorText = text.rgb();
-        return m_Colors.at(kind);
-    }
-
-protected:
-    // Both painting and measuring take the text from here.
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.model() != m_Model)
-            return;
-        // From the item's own text: the option's has its line breaks
-        // replaced already (displayText), and ShownText counts them.
-        const QString whole = index.data(Qt::DisplayRole).toString();
-        const QString shown = KyOutputDockPane::ShownText(whole);
-        if (shown != whole)
-            option->text = displayText(shown, option->locale);
-        QListWidgetItem* item = m_List->item(index.row());
-        if (item && (item->type() == KyConsoleItem::LineType || item->type() == KyConsoleItem::RemovedNoteType)) {
-            option->palette.setColor(QPalette::Text,
-                                     ColorFor(static_cast<KyConsoleItem*>(item)->m_Kind,
-                                              option->palette.color(QPalette::Base), option->palette.color(QPalette::Text)));
-        }
-    }
-
-private:
-    // True for an item that is text alone in the list's font: its size
-    // follows from its text (KyConsoleLineMetrics).
-    bool IsPlainText(const QModelIndex& index) const
-    {
-        return !m_List->wordWrap() && !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::FontRole).isValid()
-               && !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::CheckStateRole).isValid();
-    }
-
-    QSize Measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
-        if (!IsPlainText(index))
-            return QStyledItemDelegate::sizeHint(option, index);
-        const QWidget* widget = option.widget ? option.widget : m_List;
-        const QStyle* style = widget->style();
-        if (!m_Metrics.IsPreparedFor(option.font, style)) {
-            QStyleOptionViewItem plain = option;
-            initStyleOption(&plain, index);
-            m_Metrics.Prepare(plain, style, widget);
-        }
-        const QSize size = m_Metrics.Measure(KyOutputDockPane::ShownText(index.data(Qt::DisplayRole).toString()));
-        return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
-    }
-
-    QListWidget* m_List;
-    // QListWidget's model is its own and never replaced.
-    const QAbstractItemModel* m_Model;
-    mutable KyConsoleRowSizes m_Sizes;
-    mutable KyConsoleLineMetrics m_Metrics;
-    QVector<QColor> m_Preferred;
-    mutable QVector<QColor> m_Colors;
-    mutable QRgb m_ColorBase = 0;
-    mutable QRgb m_ColorText = 0;
-};
-
 KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     : QDockWidget(tr("Console"), parent, Qt::WindowFlags()),
       m_Form(new Ui::OutputDockWidget),
@@ -319,7 +67,6 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
       m_TrimPending(false),
       m_MaximumLines(DefaultMaximumLines),
       m_RemovedLines(0),
-      m_HistoryIndex(0),
       m_FullLineTold(false),
       m_Completer(nullptr),
       m_CopyAction(nullptr),
@@ -335,15 +82,23 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     connect(m_Form->execCommand, SIGNAL(pressed()), this, SLOT(InputCommand()));
 
     QListWidget* list = m_Form->listWidget;
-    QLineEdit* edit = m_Form->lineEdit;
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Delegate = new KyConsoleItemDelegate(list);
     list->setItemDelegate(m_Delegate);
     list->installEventFilter(this);
-    edit->installEventFilter(this);
+    m_Form->lineEdit->installEventFilter(this);
 
+    LimitInputLine();
+    CreateCompleter();
+    CreateListActions();
+    CreateFocusAction(parent);
+}
+
+void KyOutputDockPane::LimitInputLine()
+{
     // Text pasted beyond the line edit's limit is dropped by the line edit
     // without a word: say so at once, and refuse such a line (InputCommand).
+    QLineEdit* edit = m_Form->lineEdit;
     edit->setMaxLength(MaximumInputLength);
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.length() < m_Form->lineEdit->maxLength()) {
@@ -357,18 +112,24 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
                                     .arg(QLocale().toString(m_Form->lineEdit->maxLength())));
         ScrollToBottom();
     });
+}
 
+void KyOutputDockPane::CreateCompleter()
+{
     m_Completer = new QCompleter(this);
     m_Completer->setModel(new QStringListModel(m_Completer));
     m_Completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_Completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_Completer->setWidget(edit);
+    m_Completer->setWidget(m_Form->lineEdit);
     connect(m_Completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& line) {
         m_Form->lineEdit->setText(line);
     });
+}
 
-    // The list's context menu.
-    auto addListAction = [&](const QString& text, const QString& name, const QKeySequence& keys) {
+void KyOutputDockPane::CreateListActions()
+{
+    QListWidget* list = m_Form->listWidget;
+    auto addListAction = [list](const QString& text, const QString& name, const QKeySequence& keys) {
         auto* action = new QAction(text, list);
         action->setObjectName(name);
         if (!keys.isEmpty()) {
@@ -380,7 +141,7 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
         list->addAction(action);
         return action;
     };
-    auto addSeparator = [&] {
+    auto addSeparator = [list] {
         auto* separator = new QAction(list);
         separator->setSeparator(true);
         list->addAction(separator);
@@ -396,19 +157,22 @@ KyOutputDockPane::KyOutputDockPane(KyMainWindow* parent)
     connect(m_SelectAllAction, &QAction::triggered, list, &QListWidget::selectAll);
     connect(m_SaveAction, &QAction::triggered, this, [this] { SaveOutputAs(); });
     connect(m_ClearAction, &QAction::triggered, this, [this] { ClearList(); });
+}
 
+void KyOutputDockPane::CreateFocusAction(KyMainWindow* window)
+{
     // From anywhere in the window (and in the dock when it floats). A key
     // that an action of the window already carries (a command file's) stays
     // that action's: two actions on one key would make Qt run neither.
     m_FocusAction = new QAction(tr("Go to Console"), this);
     m_FocusAction->setObjectName(QStringLiteral("focusConsoleAction"));
     const QKeySequence focusKeys(QStringLiteral("Ctrl+Shift+O"), QKeySequence::PortableText);
-    if (!WindowActionCarries(parent, focusKeys))
+    if (!WindowActionCarries(window, focusKeys))
         m_FocusAction->setShortcut(focusKeys);
     m_FocusAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_FocusAction);
-    if (parent)
-        parent->addAction(m_FocusAction);
+    if (window)
+        window->addAction(m_FocusAction);
     connect(m_FocusAction, &QAction::triggered, this, [this] { FocusInputLine(); });
 }
 
@@ -461,9 +225,9 @@ void KyOutputDockPane::InputCommand()
     // A line that answers a prompt may be a password: only commands (and
     // "clear", which answers nothing) are remembered.
     if (m_Prompts.isEmpty() || text == QLatin1String("clear"))
-        AddToHistory(text);
+        m_History.Add(text);
     else
-        LeaveHistory();
+        m_History.Leave();
 
     if (text == QLatin1String("clear")) {
         // A pending prompt stays pending.
@@ -631,10 +395,10 @@ int KyOutputDockPane::TrimChunk() const
 
 void KyOutputDockPane::AppendTrim()
 {
-    // Removing lines one at a time, each a change of the model that the view
-    // and the size cache follow, made every line of a burst past the bound
-    // cost the list's length. Lines are removed in chunks, and what is left
-    // beyond the bound goes once control is back in the event loop.
+    // Each removal is a change of the model that the view and the size cache
+    // follow, at a cost that grows with the list: so lines are removed in
+    // chunks, and what is left beyond the bound goes once control is back in
+    // the event loop.
     const int excess = Excess();
     if (excess >= TrimChunk()) {
         TrimList();
@@ -779,87 +543,17 @@ bool KyOutputDockPane::LineKeyPress(QKeyEvent* event)
     }
 }
 
-void KyOutputDockPane::LeaveHistory()
-{
-    m_HistoryIndex = m_History.size();
-    m_Unfinished.clear();
-}
-
-void KyOutputDockPane::AddToHistory(const QString& line)
-{
-    LeaveHistory();
-    if (line.size() > MaximumHistoryLineLength || (!m_History.isEmpty() && m_History.last() == line))
-        return;
-    m_History << line;
-    while (m_History.size() > MaximumHistory)
-        m_History.removeFirst();
-    m_HistoryIndex = m_History.size();
-    SaveHistory();
-}
-
-bool KyMainWindow::EnableSavedHistory(const QString& group)
-{
-    if (!m_OutputPane || group.isEmpty())
-        return false;
-    if (m_OutputPane->GetHistoryGroup() != group)
-        m_OutputPane->KeepHistory(group);
-    return true;
-}
-
 void KyOutputDockPane::KeepHistory(const QString& group)
 {
-    m_HistoryGroup = group;
-    LoadHistory();
-}
-
-void KyOutputDockPane::LoadHistory()
-{
-    if (m_HistoryGroup.isEmpty())
-        return;
-    const KySettingsStore store;
-    bool cut = false;
-    // The newest entries are the ones kept when the list is too long.
-    QStringList kept = store.ReadList(m_HistoryGroup + QLatin1Char('/') + QLatin1String(HistoryKey),
-                                      KySettingsStore::MaximumLines, MaximumHistoryLineLength, &cut);
-    if (kept.size() > MaximumHistory) {
-        kept = kept.mid(kept.size() - MaximumHistory);
-        cut = true;
-    }
-    // Lines typed before the history was asked for come after the kept ones.
-    m_History = kept + m_History;
-    if (m_History.size() > MaximumHistory)
-        m_History = m_History.mid(m_History.size() - MaximumHistory);
-    m_HistoryIndex = m_History.size();
-    if (cut)
-        SaveHistory();
-}
-
-void KyOutputDockPane::SaveHistory() const
-{
-    if (m_HistoryGroup.isEmpty())
-        return;
-    KySettingsStore store;
-    store.WriteList(m_HistoryGroup + QLatin1Char('/') + QLatin1String(HistoryKey), m_History);
+    m_History.Keep(group);
 }
 
 void KyOutputDockPane::HistoryStep(int direction)
 {
     QLineEdit* edit = m_Form->lineEdit;
-    if (m_HistoryIndex > m_History.size())
-        m_HistoryIndex = m_History.size();
-    if (direction < 0) {
-        if (m_HistoryIndex == 0)
-            return;
-        if (m_HistoryIndex == m_History.size())
-            m_Unfinished = edit->text();
-        --m_HistoryIndex;
-        edit->setText(m_History.at(m_HistoryIndex));
-    } else {
-        if (m_HistoryIndex >= m_History.size())
-            return;
-        ++m_HistoryIndex;
-        edit->setText(m_HistoryIndex == m_History.size() ? m_Unfinished : m_History.at(m_HistoryIndex));
-    }
+    const std::optional<QString> line = direction < 0 ? m_History.Older(edit->text()) : m_History.Newer();
+    if (line)
+        edit->setText(*line);
 }
 
 QStringList KyOutputDockPane::CommandIds() const
@@ -880,55 +574,17 @@ QStringList KyOutputDockPane::CommandIds() const
 
 void KyOutputDockPane::Complete()
 {
-    // The word before the cursor is completed from the command ids; the
-    // whole line before the cursor from the history (newest first).
     QLineEdit* edit = m_Form->lineEdit;
-    const QString text = edit->text();
-    const int cursor = edit->cursorPosition();
-    const QString before = text.left(cursor);
-    const QString rest = text.mid(cursor);
-    int wordStart = cursor;
-    while (wordStart > 0 && !before.at(wordStart - 1).isSpace())
-        --wordStart;
-    const QString word = before.mid(wordStart);
-
-    QStringList lines;
-    if (!word.isEmpty()) {
-        for (const QString& id : CommandIds()) {
-            if (id.startsWith(word, Qt::CaseInsensitive))
-                lines << before.left(wordStart) + id + rest;
-        }
+    const KyConsoleCompletion completion =
+        KyConsoleCompletion::Complete(edit->text(), edit->cursorPosition(), CommandIds(), m_History.Lines());
+    // A line that is already complete stays as it is.
+    if (completion.Line() != edit->text()) {
+        edit->setText(completion.Line());
+        edit->setCursorPosition(completion.Cursor());
     }
-    if (!before.isEmpty() && rest.isEmpty()) {
-        for (int index = m_History.size() - 1; index >= 0; --index) {
-            if (m_History.at(index).startsWith(before, Qt::CaseInsensitive))
-                lines << m_History.at(index);
-        }
-    }
-    lines.removeDuplicates();
-    lines.removeAll(text);
-    if (lines.isEmpty()) {
-        // Nothing to add: a line that is already complete stays as it is.
+    if (completion.Completions().size() < 2)
         return;
-    }
-    if (lines.size() == 1) {
-        edit->setText(lines.first());
-        edit->setCursorPosition(lines.first().size() - rest.size());
-        return;
-    }
-    // Several: extend to what they all begin with, and offer them.
-    if (rest.isEmpty()) {
-        QString common = lines.first();
-        for (const QString& line : lines) {
-            int same = 0;
-            while (same < common.size() && same < line.size() && common.at(same) == line.at(same))
-                ++same;
-            common.truncate(same);
-        }
-        if (common.size() > text.size() && common.startsWith(text))
-            edit->setText(common);
-    }
-    static_cast<QStringListModel*>(m_Completer->model())->setStringList(lines);
+    static_cast<QStringListModel*>(m_Completer->model())->setStringList(completion.Completions());
     m_Completer->complete();
 }
 
@@ -1000,19 +656,19 @@ void KyOutputDockPane::SaveOutputAs()
 QColor KyOutputDockPane::LineColor(LineKind kind) const
 {
     const QPalette palette = m_Form->listWidget->palette();
-    return m_Delegate->ColorFor(kind, palette.color(QPalette::Base), palette.color(QPalette::Text));
+    return m_Delegate->Colours().For(kind, palette.color(QPalette::Base), palette.color(QPalette::Text));
 }
 
 QColor KyOutputDockPane::PreferredColor(LineKind kind) const
 {
-    return m_Delegate->Preferred(kind);
+    return m_Delegate->Colours().Preferred(kind);
 }
 
 void KyOutputDockPane::SetPreferredColor(LineKind kind, const QColor& color)
 {
-    if (kind < CommandLine || kind > LastLineKind || m_Delegate->Preferred(kind) == color)
+    if (kind < CommandLine || kind > LastLineKind || PreferredColor(kind) == color)
         return;
-    m_Delegate->SetPreferred(kind, color);
+    m_Delegate->Colours().SetPreferred(kind, color);
     m_Form->listWidget->viewport()->update();
 }
 

@@ -16,10 +16,10 @@ namespace QtUi {
 
 // The size of a console line from its text alone, without laying it out.
 //
-// Laying a text out (shaping it) only to learn its size was most of the cost
-// of a burst of warnings. A line of ordinary text in the list's font is as
-// high as its number of text lines times the height of one, and as wide as
-// its widest text line's advances add up to. The height of a line and the
+// Laying a text out (shaping it) only to learn its size is slow, and every
+// new line of a burst needs its size. A line of ordinary text in the list's
+// font is as high as its number of text lines times the height of one, and
+// as wide as its widest text line's advances add up to. The height of a line and the
 // style's margins are learnt once per font and style from the style itself,
 // and the advances of the characters once each, so that the result is what
 // the style's own measure gives for such a text (kerning aside, which only
@@ -27,8 +27,8 @@ namespace QtUi {
 //
 // Texts with characters that may come from another font (whose lines can be
 // higher) or that the layout treats specially (tabs and other controls,
-// combining marks, soft hyphens) are not measured here: Measure says so and the caller lays
-// them out as usual.
+// combining marks, soft hyphens) are not measured here: Measure says so and
+// the caller lays them out as usual.
 class KyConsoleLineMetrics
 {
 public:
