@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 
@@ -139,6 +140,25 @@ TEST(Tessellation, MeshShapeKeepsItsTrianglesAndGetsNormalsAndEdges)
     EXPECT_NEAR(node.GetMesh()->normals[0].z, 1.0f, 1e-6f);
     EXPECT_EQ(node.GetMesh()->edges.size(), 3u);  // a lone facet: all boundary
 }
+
+class MeshWithAStrayIndex : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(MeshWithAStrayIndex, LeavesOutTheTriangleThatNamesNoCorner)
+{
+    TriangleMesh mesh;
+    mesh.positions = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0)};
+    mesh.triangles = {{0, 1, 2}, {1, GetParam(), 2}, {1, 3, 2}};
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(TopoShape::MakeMesh(mesh), 0.5f);
+    ASSERT_EQ(node.GetMesh()->triangles.size(), 2u);
+    EXPECT_EQ(node.GetMesh()->triangles[1], (std::array<int, 3>{1, 3, 2}));
+    ASSERT_EQ(node.GetMesh()->normals.size(), 4u);
+    EXPECT_NEAR(node.GetMesh()->normals[3].z, 1.0f, 1e-6f);
+    EXPECT_EQ(node.GetMesh()->edges.size(), 4u);  // the square's outline
+}
+
+INSTANTIATE_TEST_SUITE_P(Tessellation, MeshWithAStrayIndex, ::testing::Values(-1, 4, 1 << 30, INT_MIN));
 
 TEST(Scene, NodesAreSharedHandlesAndTheSceneFindsThemById)
 {

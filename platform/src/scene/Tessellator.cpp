@@ -1,6 +1,7 @@
 #include "scene/Tessellator.h"
 
 #include "scene/FeatureEdges.h"
+#include "scene/MeshCorners.h"
 #include "scene/TopoShapeData.h"
 #include "scene/VectorMath.h"
 
@@ -174,6 +175,7 @@ TriangleMesh Tessellator::Tessellate(const TopoShapeData& shape, float deflectio
     case TopoShape::Kind::Mesh:
         if (shape.mesh) {
             mesh = *shape.mesh;
+            DropTrianglesWithoutCorners(mesh);
             FillFlatNormals(mesh);
             if (mesh.edges.empty())
                 AddFeatureEdges(mesh, 30.0f);
@@ -183,6 +185,17 @@ TriangleMesh Tessellator::Tessellate(const TopoShapeData& shape, float deflectio
         break;
     }
     return mesh;
+}
+
+void Tessellator::DropTrianglesWithoutCorners(TriangleMesh& mesh)
+{
+    const std::size_t corners = mesh.positions.size();
+    auto named = [corners](const std::array<int, 3>& t) { return NamesCorners(t, corners); };
+    if (std::all_of(mesh.triangles.begin(), mesh.triangles.end(), named))
+        return;
+    mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                                        [&](const std::array<int, 3>& t) { return !named(t); }),
+                         mesh.triangles.end());
 }
 
 void Tessellator::FillFlatNormals(TriangleMesh& mesh)

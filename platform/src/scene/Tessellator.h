@@ -33,6 +33,10 @@ public:
     static bool AddFeatureEdges(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel = nullptr);
     // Flat normals from the facets where a mesh has none (or the wrong count).
     static void FillFlatNormals(TriangleMesh& mesh);
+    // Leaves out the triangles that name a corner the mesh does not have:
+    // an application's mesh may hold any index, and nothing can be drawn of
+    // such a triangle.
+    static void DropTrianglesWithoutCorners(TriangleMesh& mesh);
 };
 
 } // namespace API

@@ -1,7 +1,7 @@
 #include "view/DrawingCost.h"
 
 #include "view/DrawingThreads.h"
-#include "view/MeshCorners.h"
+#include "scene/MeshCorners.h"
 #include "view/Projector.h"
 #include "view/SoftwareRenderer.h"
 

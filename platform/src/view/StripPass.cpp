@@ -3,7 +3,7 @@
 #include "scene/VectorMath.h"
 #include "view/DrawingThreads.h"
 #include "view/FrameBuffer.h"
-#include "view/MeshCorners.h"
+#include "scene/MeshCorners.h"
 #include "view/SoftwareRenderer.h"
 
 #include <algorithm>
