@@ -90,21 +90,35 @@ bool KyCommandCatalog::HasCommand(const QString& id) const
     return GetAction(id) != nullptr;
 }
 
-const KyCommandCatalog::Command* KyCommandCatalog::Find(const QString& id) const
+const KyCommandCatalog::Command* KyCommandCatalog::FindCommand(const QString& id) const
 {
     const auto found = m_Index.constFind(id);
     return found == m_Index.constEnd() ? nullptr : &m_Commands[found.value()];
 }
 
-KyAction* KyCommandCatalog::GetAction(const QString& id) const
+const KyCommandCatalog::ToolBarDefault* KyCommandCatalog::FindToolBar(const QString& name) const
 {
-    if (const Command* command = Find(id)) {
-        for (int i = command->actions.size() - 1; i >= 0; --i) {
-            if (command->actions[i])
-                return command->actions[i];
-        }
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.name == name)
+            return &toolBar;
     }
     return nullptr;
+}
+
+int KyCommandCatalog::Command::Primary() const
+{
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        if (actions[i])
+            return i;
+    }
+    return -1;
+}
+
+KyAction* KyCommandCatalog::GetAction(const QString& id) const
+{
+    const Command* command = FindCommand(id);
+    const int primary = command ? command->Primary() : -1;
+    return primary < 0 ? nullptr : command->actions[primary].data();
 }
 
 QString KyCommandCatalog::GetText(const QString& id) const
@@ -115,13 +129,9 @@ QString KyCommandCatalog::GetText(const QString& id) const
 
 QKeySequence KyCommandCatalog::GetDefaultShortcut(const QString& id) const
 {
-    if (const Command* command = Find(id)) {
-        for (int i = command->actions.size() - 1; i >= 0; --i) {
-            if (command->actions[i])
-                return command->defaults[i];
-        }
-    }
-    return QKeySequence();
+    const Command* command = FindCommand(id);
+    const int primary = command ? command->Primary() : -1;
+    return primary < 0 ? QKeySequence() : command->defaults[primary];
 }
 
 QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
@@ -132,7 +142,7 @@ QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
 
 void KyCommandCatalog::SetShortcut(const QString& id, const QKeySequence& shortcut)
 {
-    if (const Command* found = Find(id)) {
+    if (const Command* found = FindCommand(id)) {
         const Command& command = *found;
         KyAction* primary = GetAction(id);
         const bool backToDefault = shortcut == GetDefaultShortcut(id);
@@ -164,29 +174,20 @@ QStringList KyCommandCatalog::GetToolBarNames() const
 
 QToolBar* KyCommandCatalog::GetToolBar(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.toolBar;
-    }
-    return nullptr;
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->toolBar.data() : nullptr;
 }
 
 QStringList KyCommandCatalog::GetDefaultEntries(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.entries;
-    }
-    return QStringList();
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->entries : QStringList();
 }
 
 bool KyCommandCatalog::GetDefaultVisible(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.visible;
-    }
-    return true;
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->visible : true;
 }
 
 QStringList KyCommandCatalog::GetEntries(const QString& name) const
@@ -309,16 +310,15 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
     if (!m_Touched)
         return;
     for (KyAction* copy : DirectActions(view)) {
-        const QString id = copy->GetCommandId();
-        if (!HasCommand(id))
+        const Command* command = FindCommand(copy->GetCommandId());
+        const int primary = command ? command->Primary() : -1;
+        if (primary < 0)
             continue;
-        const QKeySequence shortcut = GetShortcut(id);
+        const QKeySequence shortcut = command->actions[primary]->shortcut();
         bool carried = false;
-        if (const Command* command = Find(id)) {
-            for (const QPointer<KyAction>& action : command->actions) {
-                if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
-                    carried = true;
-            }
+        for (const QPointer<KyAction>& action : command->actions) {
+            if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
+                carried = true;
         }
         if (carried || shortcut.isEmpty()) {
             copy->setShortcut(QKeySequence());

@@ -89,14 +89,13 @@ private:
     explicit KyCommandCatalog(KyMainWindow* window);
     void UpdateView(KyWindow3d* view);
 
-    struct Command;
-    // The command of that id, or null.
-    const Command* Find(const QString& id) const;
-
     struct Command {
         QString id;
         QList<QPointer<KyAction>> actions;  // window actions of this id, in order
         QList<QKeySequence> defaults;       // their shortcuts as made
+        // Where the action that carries the command stands in actions (the
+        // last that still exists), or -1.
+        int Primary() const;
     };
     struct ToolBarDefault {
         QString name;
@@ -104,6 +103,10 @@ private:
         QStringList entries;
         bool visible;
     };
+    // The command of that id, or null.
+    const Command* FindCommand(const QString& id) const;
+    // The toolbar of that object name as the file made it, or null.
+    const ToolBarDefault* FindToolBar(const QString& name) const;
 
     KyMainWindow* m_Window;
     QList<Command> m_Commands;
