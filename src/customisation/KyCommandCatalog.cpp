@@ -4,11 +4,8 @@
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
-#include "core/KyQtCompat.h"
-#include "mainwindow/KyViewPlacement.h"
+#include "mainwindow/KyViewCopyShortcut.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QSet>
 #include <QToolBar>
 #include <QUrl>
@@ -19,19 +16,6 @@ namespace QtUi {
 const QString KyCommandCatalog::Separator = QStringLiteral("-");
 
 namespace {
-
-// True when another view outside an MDI area shares the view's window, where
-// the same key on both views' copies would be ambiguous.
-bool SharesWindowWithOtherViews(const QWidget* window, const KyWindow3d* view)
-{
-    if (IsInMdiArea(view))
-        return false;
-    for (const KyWindow3d* other : window->findChildren<KyWindow3d*>()) {
-        if (other != view && other->window() == view->window() && !IsInMdiArea(other))
-            return true;
-    }
-    return false;
-}
 
 QList<KyAction*> DirectActions(const QObject* parent)
 {
@@ -72,9 +56,12 @@ KyCommandCatalog::KyCommandCatalog(KyMainWindow* window)
         m_ToolBars.append(entry);
         m_ToolBars.last().entries = GetEntries(toolBar->objectName());
     }
-    // Views made later (a new tab) get their toolbars from the file; they
-    // are brought in line when they are first shown.
-    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void KyCommandCatalog::ViewToolBarMade(KyMainWindow* window, KyWindow3d* view)
+{
+    if (auto* catalog = window->findChild<KyCommandCatalog*>(QString(), Qt::FindDirectChildrenOnly))
+        catalog->UpdateView(view);
 }
 
 QStringList KyCommandCatalog::GetCommandIds() const
@@ -314,41 +301,11 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
         const int primary = command ? command->Primary() : -1;
         if (primary < 0)
             continue;
-        const QKeySequence shortcut = command->actions[primary]->shortcut();
-        bool carried = false;
-        for (const QPointer<KyAction>& action : command->actions) {
-            if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
-                carried = true;
-        }
-        if (carried || shortcut.isEmpty()) {
-            copy->setShortcut(QKeySequence());
-        } else {
-            copy->setShortcut(shortcut);
-            // The view toolbar's rule: Qt's default context, so that the key
-            // acts wherever the focus is in the window; only views side by
-            // side outside an MDI area keep theirs to their own view.
-            copy->setShortcutContext(SharesWindowWithOtherViews(m_Window, view) ? Qt::WidgetWithChildrenShortcut
-                                                                               : Qt::WindowShortcut);
-            if (!view->actions().contains(copy))
-                view->addAction(copy);
-        }
+        QList<KyAction*> windowActions;
+        for (const QPointer<KyAction>& action : command->actions)
+            windowActions << action.data();
+        GiveViewCopyShortcut(m_Window, view, copy, command->actions[primary]->shortcut(), windowActions);
     }
-}
-
-bool KyCommandCatalog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && m_Touched) {
-        if (auto* view = qobject_cast<KyWindow3d*>(watched)) {
-            // Also a view in a floating dock of this window.
-            for (const QObject* object = view; object; object = object->parent()) {
-                if (object == m_Window) {
-                    UpdateView(view);
-                    break;
-                }
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QString KyCommandCatalog::WithoutMnemonic(const QString& text)

@@ -75,15 +75,16 @@ public:
     // the window's actions: a copy carries its command's shortcut, within its
     // own view, only where no window-wide action of the command carries it.
     void UpdateViews();
+    // Called by KyMainWindow::Create3dViewToolBar() once a view's toolbar is
+    // made (a new tab): once the user changed the window's shortcuts, the
+    // view's copies follow them too. Nothing for a window without a catalog.
+    static void ViewToolBarMade(KyMainWindow* window, KyWindow3d* view);
 
     // Text without mnemonic marks: "&&" stays as one "&".
     static QString WithoutMnemonic(const QString& text);
     // Settings keys hold any command or toolbar name.
     static QString EncodeKey(const QString& name);
     static QString DecodeKey(const QString& key);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit KyCommandCatalog(KyMainWindow* window);
