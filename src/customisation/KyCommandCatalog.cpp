@@ -8,7 +8,6 @@
 
 #include <QSet>
 #include <QToolBar>
-#include <QUrl>
 
 namespace Tarvo {
 namespace QtUi {
@@ -242,50 +241,6 @@ void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entrie
     UpdateViews();
 }
 
-QStringList KyCommandCatalog::BoundEntries(const QStringList& entries, bool* dropped)
-{
-    QStringList bounded;
-    QSet<QString> commands;
-    bool left = false;
-    for (const QString& entry : entries) {
-        if (bounded.size() == MaximumToolBarEntries) {
-            left = true;
-            break;
-        }
-        if (entry != Separator) {
-            if (commands.contains(entry)) {
-                left = true;
-                continue;
-            }
-            commands.insert(entry);
-        }
-        bounded << entry;
-    }
-    if (dropped)
-        *dropped = left;
-    return bounded;
-}
-
-QStringList KyCommandCatalog::WithAbsentEntries(const QStringList& kept, const QStringList& edited) const
-{
-    QStringList result = edited;
-    // Where the next absent entry goes: after the last entry of the kept
-    // list that the edited one still holds.
-    int at = 0;
-    for (const QString& entry : kept) {
-        if (entry == Separator)
-            continue;
-        if (HasCommand(entry)) {
-            const int index = result.indexOf(entry);
-            if (index >= 0)
-                at = index + 1;
-        } else if (!result.contains(entry)) {
-            result.insert(at++, entry);
-        }
-    }
-    return BoundEntries(result);
-}
-
 void KyCommandCatalog::UpdateViews()
 {
     for (KyWindow3d* view : m_Window->findChildren<KyWindow3d*>())
@@ -323,16 +278,6 @@ QString KyCommandCatalog::WithoutMnemonic(const QString& text)
         result += text[i];
     }
     return result;
-}
-
-QString KyCommandCatalog::EncodeKey(const QString& name)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(name));
-}
-
-QString KyCommandCatalog::DecodeKey(const QString& key)
-{
-    return QUrl::fromPercentEncoding(key.toLatin1());
 }
 
 } // namespace QtUi

@@ -33,8 +33,6 @@ class KyCommandCatalog : public QObject
 public:
     // The separator entry of a toolbar's list of entries.
     static const QString Separator;
-    // A toolbar holds at most this many entries, each command once.
-    static const int MaximumToolBarEntries = 400;
 
     // The window's catalog, made on first request.
     static KyCommandCatalog* For(KyMainWindow* window);
@@ -63,13 +61,6 @@ public:
     QStringList GetEntries(const QString& name) const;
     // Rebuilds the toolbar from the entries; unknown ids are left out.
     void SetEntries(const QString& name, const QStringList& entries);
-    // The entries with each command once and at most MaximumToolBarEntries
-    // in all; *dropped (when given) says whether any were left out.
-    static QStringList BoundEntries(const QStringList& entries, bool* dropped = nullptr);
-    // The edited entries of a toolbar with the kept entries of commands this
-    // window lacks put back, each after the entry it followed in the kept
-    // list: what is absent this time is not lost when the user edits.
-    QStringList WithAbsentEntries(const QStringList& kept, const QStringList& edited) const;
 
     // Brings the shortcuts of every view toolbar of the window in line with
     // the window's actions: a copy carries its command's shortcut, within its
@@ -82,9 +73,6 @@ public:
 
     // Text without mnemonic marks: "&&" stays as one "&".
     static QString WithoutMnemonic(const QString& text);
-    // Settings keys hold any command or toolbar name.
-    static QString EncodeKey(const QString& name);
-    static QString DecodeKey(const QString& key);
 
 private:
     explicit KyCommandCatalog(KyMainWindow* window);
