@@ -35,6 +35,8 @@ public:
     // A kept toolbar holds each command once and at most this many entries.
     static const int MaximumToolBarEntries = 400;
 
+    // The kept changes of the catalog's window under the group; what is
+    // written reaches the file at the latest when the store is gone.
     KyCustomisationStore(KyCommandCatalog& catalog, const QString& group);
     KyCustomisationStore(const KyCustomisationStore&) = delete;
     KyCustomisationStore& operator=(const KyCustomisationStore&) = delete;

@@ -13,6 +13,7 @@ namespace QtUi {
 class KyShortcutClashes
 {
 public:
+    // Adds a shortcut to the set.
     void Insert(const QKeySequence& sequence);
     // False for the empty sequence, which clashes with nothing.
     bool Clashes(const QKeySequence& sequence) const;
