@@ -4,14 +4,10 @@
 #include <KyMainWindow.h>
 #include <KyWindow3d.h>
 
-#include "core/KyQtCompat.h"
-#include "mainwindow/KyViewPlacement.h"
+#include "mainwindow/KyViewCopyShortcut.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QSet>
 #include <QToolBar>
-#include <QUrl>
 
 namespace Tarvo {
 namespace QtUi {
@@ -19,19 +15,6 @@ namespace QtUi {
 const QString KyCommandCatalog::Separator = QStringLiteral("-");
 
 namespace {
-
-// True when another view outside an MDI area shares the view's window, where
-// the same key on both views' copies would be ambiguous.
-bool SharesWindowWithOtherViews(const QWidget* window, const KyWindow3d* view)
-{
-    if (IsInMdiArea(view))
-        return false;
-    for (const KyWindow3d* other : window->findChildren<KyWindow3d*>()) {
-        if (other != view && other->window() == view->window() && !IsInMdiArea(other))
-            return true;
-    }
-    return false;
-}
 
 QList<KyAction*> DirectActions(const QObject* parent)
 {
@@ -72,9 +55,12 @@ KyCommandCatalog::KyCommandCatalog(KyMainWindow* window)
         m_ToolBars.append(entry);
         m_ToolBars.last().entries = GetEntries(toolBar->objectName());
     }
-    // Views made later (a new tab) get their toolbars from the file; they
-    // are brought in line when they are first shown.
-    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void KyCommandCatalog::ViewToolBarMade(KyMainWindow* window, KyWindow3d* view)
+{
+    if (auto* catalog = window->findChild<KyCommandCatalog*>(QString(), Qt::FindDirectChildrenOnly))
+        catalog->UpdateView(view);
 }
 
 QStringList KyCommandCatalog::GetCommandIds() const
@@ -90,21 +76,35 @@ bool KyCommandCatalog::HasCommand(const QString& id) const
     return GetAction(id) != nullptr;
 }
 
-const KyCommandCatalog::Command* KyCommandCatalog::Find(const QString& id) const
+const KyCommandCatalog::Command* KyCommandCatalog::FindCommand(const QString& id) const
 {
     const auto found = m_Index.constFind(id);
     return found == m_Index.constEnd() ? nullptr : &m_Commands[found.value()];
 }
 
-KyAction* KyCommandCatalog::GetAction(const QString& id) const
+const KyCommandCatalog::ToolBarDefault* KyCommandCatalog::FindToolBar(const QString& name) const
 {
-    if (const Command* command = Find(id)) {
-        for (int i = command->actions.size() - 1; i >= 0; --i) {
-            if (command->actions[i])
-                return command->actions[i];
-        }
+    for (const ToolBarDefault& toolBar : m_ToolBars) {
+        if (toolBar.name == name)
+            return &toolBar;
     }
     return nullptr;
+}
+
+int KyCommandCatalog::Command::Primary() const
+{
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        if (actions[i])
+            return i;
+    }
+    return -1;
+}
+
+KyAction* KyCommandCatalog::GetAction(const QString& id) const
+{
+    const Command* command = FindCommand(id);
+    const int primary = command ? command->Primary() : -1;
+    return primary < 0 ? nullptr : command->actions[primary].data();
 }
 
 QString KyCommandCatalog::GetText(const QString& id) const
@@ -115,13 +115,9 @@ QString KyCommandCatalog::GetText(const QString& id) const
 
 QKeySequence KyCommandCatalog::GetDefaultShortcut(const QString& id) const
 {
-    if (const Command* command = Find(id)) {
-        for (int i = command->actions.size() - 1; i >= 0; --i) {
-            if (command->actions[i])
-                return command->defaults[i];
-        }
-    }
-    return QKeySequence();
+    const Command* command = FindCommand(id);
+    const int primary = command ? command->Primary() : -1;
+    return primary < 0 ? QKeySequence() : command->defaults[primary];
 }
 
 QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
@@ -132,7 +128,7 @@ QKeySequence KyCommandCatalog::GetShortcut(const QString& id) const
 
 void KyCommandCatalog::SetShortcut(const QString& id, const QKeySequence& shortcut)
 {
-    if (const Command* found = Find(id)) {
+    if (const Command* found = FindCommand(id)) {
         const Command& command = *found;
         KyAction* primary = GetAction(id);
         const bool backToDefault = shortcut == GetDefaultShortcut(id);
@@ -164,29 +160,20 @@ QStringList KyCommandCatalog::GetToolBarNames() const
 
 QToolBar* KyCommandCatalog::GetToolBar(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.toolBar;
-    }
-    return nullptr;
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->toolBar.data() : nullptr;
 }
 
 QStringList KyCommandCatalog::GetDefaultEntries(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.entries;
-    }
-    return QStringList();
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->entries : QStringList();
 }
 
 bool KyCommandCatalog::GetDefaultVisible(const QString& name) const
 {
-    for (const ToolBarDefault& toolBar : m_ToolBars) {
-        if (toolBar.name == name)
-            return toolBar.visible;
-    }
-    return true;
+    const ToolBarDefault* toolBar = FindToolBar(name);
+    return toolBar ? toolBar->visible : true;
 }
 
 QStringList KyCommandCatalog::GetEntries(const QString& name) const
@@ -254,50 +241,6 @@ void KyCommandCatalog::SetEntries(const QString& name, const QStringList& entrie
     UpdateViews();
 }
 
-QStringList KyCommandCatalog::BoundEntries(const QStringList& entries, bool* dropped)
-{
-    QStringList bounded;
-    QSet<QString> commands;
-    bool left = false;
-    for (const QString& entry : entries) {
-        if (bounded.size() == MaximumToolBarEntries) {
-            left = true;
-            break;
-        }
-        if (entry != Separator) {
-            if (commands.contains(entry)) {
-                left = true;
-                continue;
-            }
-            commands.insert(entry);
-        }
-        bounded << entry;
-    }
-    if (dropped)
-        *dropped = left;
-    return bounded;
-}
-
-QStringList KyCommandCatalog::WithAbsentEntries(const QStringList& kept, const QStringList& edited) const
-{
-    QStringList result = edited;
-    // Where the next absent entry goes: after the last entry of the kept
-    // list that the edited one still holds.
-    int at = 0;
-    for (const QString& entry : kept) {
-        if (entry == Separator)
-            continue;
-        if (HasCommand(entry)) {
-            const int index = result.indexOf(entry);
-            if (index >= 0)
-                at = index + 1;
-        } else if (!result.contains(entry)) {
-            result.insert(at++, entry);
-        }
-    }
-    return BoundEntries(result);
-}
-
 void KyCommandCatalog::UpdateViews()
 {
     for (KyWindow3d* view : m_Window->findChildren<KyWindow3d*>())
@@ -309,46 +252,15 @@ void KyCommandCatalog::UpdateView(KyWindow3d* view)
     if (!m_Touched)
         return;
     for (KyAction* copy : DirectActions(view)) {
-        const QString id = copy->GetCommandId();
-        if (!HasCommand(id))
+        const Command* command = FindCommand(copy->GetCommandId());
+        const int primary = command ? command->Primary() : -1;
+        if (primary < 0)
             continue;
-        const QKeySequence shortcut = GetShortcut(id);
-        bool carried = false;
-        if (const Command* command = Find(id)) {
-            for (const QPointer<KyAction>& action : command->actions) {
-                if (action && !shortcut.isEmpty() && action->shortcut() == shortcut && IsWindowWideAction(action))
-                    carried = true;
-            }
-        }
-        if (carried || shortcut.isEmpty()) {
-            copy->setShortcut(QKeySequence());
-        } else {
-            copy->setShortcut(shortcut);
-            // The view toolbar's rule: Qt's default context, so that the key
-            // acts wherever the focus is in the window; only views side by
-            // side outside an MDI area keep theirs to their own view.
-            copy->setShortcutContext(SharesWindowWithOtherViews(m_Window, view) ? Qt::WidgetWithChildrenShortcut
-                                                                               : Qt::WindowShortcut);
-            if (!view->actions().contains(copy))
-                view->addAction(copy);
-        }
+        QList<KyAction*> windowActions;
+        for (const QPointer<KyAction>& action : command->actions)
+            windowActions << action.data();
+        GiveViewCopyShortcut(m_Window, view, copy, command->actions[primary]->shortcut(), windowActions);
     }
-}
-
-bool KyCommandCatalog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && m_Touched) {
-        if (auto* view = qobject_cast<KyWindow3d*>(watched)) {
-            // Also a view in a floating dock of this window.
-            for (const QObject* object = view; object; object = object->parent()) {
-                if (object == m_Window) {
-                    UpdateView(view);
-                    break;
-                }
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QString KyCommandCatalog::WithoutMnemonic(const QString& text)
@@ -366,16 +278,6 @@ QString KyCommandCatalog::WithoutMnemonic(const QString& text)
         result += text[i];
     }
     return result;
-}
-
-QString KyCommandCatalog::EncodeKey(const QString& name)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(name));
-}
-
-QString KyCommandCatalog::DecodeKey(const QString& key)
-{
-    return QUrl::fromPercentEncoding(key.toLatin1());
 }
 
 } // namespace QtUi

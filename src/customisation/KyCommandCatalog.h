@@ -33,8 +33,6 @@ class KyCommandCatalog : public QObject
 public:
     // The separator entry of a toolbar's list of entries.
     static const QString Separator;
-    // A toolbar holds at most this many entries, each command once.
-    static const int MaximumToolBarEntries = 400;
 
     // The window's catalog, made on first request.
     static KyCommandCatalog* For(KyMainWindow* window);
@@ -63,40 +61,30 @@ public:
     QStringList GetEntries(const QString& name) const;
     // Rebuilds the toolbar from the entries; unknown ids are left out.
     void SetEntries(const QString& name, const QStringList& entries);
-    // The entries with each command once and at most MaximumToolBarEntries
-    // in all; *dropped (when given) says whether any were left out.
-    static QStringList BoundEntries(const QStringList& entries, bool* dropped = nullptr);
-    // The edited entries of a toolbar with the kept entries of commands this
-    // window lacks put back, each after the entry it followed in the kept
-    // list: what is absent this time is not lost when the user edits.
-    QStringList WithAbsentEntries(const QStringList& kept, const QStringList& edited) const;
 
     // Brings the shortcuts of every view toolbar of the window in line with
     // the window's actions: a copy carries its command's shortcut, within its
     // own view, only where no window-wide action of the command carries it.
     void UpdateViews();
+    // Called by KyMainWindow::Create3dViewToolBar() once a view's toolbar is
+    // made (a new tab): once the user changed the window's shortcuts, the
+    // view's copies follow them too. Nothing for a window without a catalog.
+    static void ViewToolBarMade(KyMainWindow* window, KyWindow3d* view);
 
     // Text without mnemonic marks: "&&" stays as one "&".
     static QString WithoutMnemonic(const QString& text);
-    // Settings keys hold any command or toolbar name.
-    static QString EncodeKey(const QString& name);
-    static QString DecodeKey(const QString& key);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit KyCommandCatalog(KyMainWindow* window);
     void UpdateView(KyWindow3d* view);
 
-    struct Command;
-    // The command of that id, or null.
-    const Command* Find(const QString& id) const;
-
     struct Command {
         QString id;
         QList<QPointer<KyAction>> actions;  // window actions of this id, in order
         QList<QKeySequence> defaults;       // their shortcuts as made
+        // Where the action that carries the command stands in actions (the
+        // last that still exists), or -1.
+        int Primary() const;
     };
     struct ToolBarDefault {
         QString name;
@@ -104,6 +92,10 @@ private:
         QStringList entries;
         bool visible;
     };
+    // The command of that id, or null.
+    const Command* FindCommand(const QString& id) const;
+    // The toolbar of that object name as the file made it, or null.
+    const ToolBarDefault* FindToolBar(const QString& name) const;
 
     KyMainWindow* m_Window;
     QList<Command> m_Commands;

@@ -1,7 +1,5 @@
 #include <KySavedLayout.h>
 
-#include <KyMainWindow.h>
-
 #include "core/KySettingsStore.h"
 #include "mainwindow/KyCommandFileState.h"
 
@@ -50,13 +48,6 @@ public:
     // Set by the first Restore(): a later Show leaves the window as it is.
     bool m_Restored;
 };
-
-KySavedLayout* KyMainWindow::EnableSavedLayout(const QString& group)
-{
-    if (auto* found = findChild<KySavedLayout*>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
-    return new KySavedLayout(this, group);
-}
 
 KySavedLayout::KySavedLayout(QMainWindow* window, const QString& group)
     : QObject(window), m_Private(new Private(window, group))

@@ -1,17 +1,14 @@
 #include <KyShortcutEditor.h>
 
-#include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
+#include "customisation/KyCustomisationStore.h"
 #include "customisation/KyShortcutEditorPrivate.h"
-#include "core/KyQtCompat.h"
 
 #include <KyMainWindow.h>
 
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QPushButton>
-#include <QHash>
-#include <QSet>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -20,123 +17,19 @@ namespace QtUi {
 
 namespace {
 
-const char* const ShortcutsGroup = "Shortcuts";
 enum Column { TextColumn = 0, IdColumn = 1, ShortcutColumn = 2, DefaultColumn = 3 };
-
-// Two sequences that Qt cannot tell apart while keys are being pressed: the
-// same, or one the beginning of the other.
-bool Clash(const QKeySequence& a, const QKeySequence& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return a.matches(b) != QKeySequence::NoMatch || b.matches(a) != QKeySequence::NoMatch;
-}
 
 QString Shown(const QKeySequence& sequence)
 {
     return sequence.toString(QKeySequence::NativeText);
 }
 
-// Where a group keeps its shortcuts, one key per command.
-QString ShortcutsKey(const QString& group)
-{
-    return group + QLatin1Char('/') + QLatin1String(ShortcutsGroup);
-}
-
-QString ShortcutKey(const QString& group, const QString& id)
-{
-    return ShortcutsKey(group) + QLatin1Char('/') + KyCommandCatalog::EncodeKey(id);
-}
-
-// The sequence and each of its beginnings.
-QList<QKeySequence> Beginnings(const QKeySequence& sequence)
-{
-    QList<QKeySequence> beginnings;
-    const int count = sequence.count();
-    for (int length = 1; length <= count; ++length) {
-        int keys[4] = {0, 0, 0, 0};
-        for (int index = 0; index < length; ++index)
-            keys[index] = SequenceElement(sequence, index);
-        beginnings << QKeySequence(keys[0], keys[1], keys[2], keys[3]);
-    }
-    return beginnings;
-}
-
-// The sequences that Clash with any of a set, answered without comparing
-// against each member: a sequence clashes when it begins one of them or
-// one of them begins it.
-class ClashSet
-{
-public:
-    void Insert(const QKeySequence& sequence)
-    {
-        m_Whole.insert(sequence);
-        for (const QKeySequence& beginning : Beginnings(sequence))
-            m_Beginnings.insert(beginning);
-    }
-    bool Clashes(const QKeySequence& sequence) const
-    {
-        if (sequence.isEmpty())
-            return false;
-        if (m_Beginnings.contains(sequence))
-            return true;
-        for (const QKeySequence& beginning : Beginnings(sequence)) {
-            if (m_Whole.contains(beginning))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QSet<QKeySequence> m_Whole;
-    QSet<QKeySequence> m_Beginnings;
-};
-
 } // namespace
 
 int KyShortcutEditor::ApplySavedShortcuts(KyMainWindow* window, const QString& group)
 {
     KyCommandCatalog* catalog = KyCommandCatalog::For(window);
-    if (!catalog)
-        return 0;
-    // Only read: what is kept for a command this window lacks (a command
-    // file that did not load, a command missing this time) stays kept for a
-    // start that has it again.
-    const KySettingsStore store;
-    QHash<QString, QKeySequence> kept;
-    for (const QString& key : store.ChildKeys(ShortcutsKey(group))) {
-        const QString id = KyCommandCatalog::DecodeKey(key);
-        QKeySequence sequence;
-        if (catalog->HasCommand(id) && store.ReadShortcut(ShortcutKey(group, id), sequence))
-            kept.insert(id, sequence);
-    }
-    if (kept.isEmpty())
-        return 0;
-    // The user's shortcuts, in the file's command order; the first of two
-    // that clash (values edited by hand) wins, the other is not applied.
-    const QStringList ids = catalog->GetCommandIds();
-    QStringList applied;
-    ClashSet taken;
-    for (const QString& id : ids) {
-        const auto found = kept.constFind(id);
-        if (found == kept.constEnd())
-            continue;
-        if (taken.Clashes(found.value())) {
-            kept.erase(found);
-            continue;
-        }
-        taken.Insert(found.value());
-        applied << id;
-    }
-    // A kept shortcut takes its sequence from a command that holds it by
-    // the file alone.
-    for (const QString& id : ids) {
-        if (!kept.contains(id) && taken.Clashes(catalog->GetShortcut(id)))
-            catalog->SetShortcut(id, QKeySequence());
-    }
-    for (const QString& id : applied)
-        catalog->SetShortcut(id, kept.value(id));
-    return applied.size();
+    return catalog ? KyCustomisationStore(*catalog, group).ApplyShortcuts() : 0;
 }
 
 KyShortcutEditor::KyShortcutEditor(KyMainWindow* window, const QString& group, QWidget* parent)
@@ -326,7 +219,7 @@ QStringList KyShortcutEditor::HoldersOf(const QKeySequence& sequence, const QStr
 {
     QStringList holders;
     for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
-        if (it.key() != except && Clash(it.value(), sequence))
+        if (it.key() != except && KyCustomisationStore::Clash(it.value(), sequence))
             holders << it.key();
     }
     return holders;
@@ -369,17 +262,10 @@ void KyShortcutEditor::accept()
 
     // The window's commands only: what is kept for commands it lacks this
     // time stays, unless the user reset them all.
-    const bool resetAll = m_Private->m_ResetAll;
-    KySettingsStore store;
-    if (resetAll)
-        store.Remove(ShortcutsKey(m_Private->m_Group));
-    for (auto it = m_Private->m_Pending.constBegin(); it != m_Private->m_Pending.constEnd(); ++it) {
-        const QString key = ShortcutKey(m_Private->m_Group, it.key());
-        if (it.value() != m_Private->m_Catalog->GetDefaultShortcut(it.key()))
-            store.WriteShortcut(key, it.value());
-        else if (!resetAll)
-            store.Remove(key);
-    }
+    KyCustomisationStore store(*m_Private->m_Catalog, m_Private->m_Group);
+    if (m_Private->m_ResetAll)
+        store.ForgetShortcuts();
+    store.WriteShortcuts(m_Private->m_Pending);
     QDialog::accept();
 }
 

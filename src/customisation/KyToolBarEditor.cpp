@@ -1,7 +1,7 @@
 #include <KyToolBarEditor.h>
 
-#include "core/KySettingsStore.h"
 #include "customisation/KyCommandCatalog.h"
+#include "customisation/KyCustomisationStore.h"
 #include "customisation/KyToolBarEditorPrivate.h"
 
 #include <KyAction.h>
@@ -9,7 +9,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QDebug>
 #include <QToolBar>
 
 namespace Tarvo {
@@ -17,72 +16,14 @@ namespace QtUi {
 
 namespace {
 
-const char* const ToolBarsGroup = "ToolBars";
-const char* const EntriesKey = "entries";
-const char* const VisibleKey = "visible";
 const int IdRole = Qt::UserRole;
-// Longer than any command id a command file holds.
-const int MaximumIdLength = 4096;
-
-QString ToolBarsKey(const QString& group)
-{
-    return group + QLatin1Char('/') + QLatin1String(ToolBarsGroup);
-}
-
-QString ToolBarKey(const QString& group, const QString& name, const char* key)
-{
-    return ToolBarsKey(group) + QLatin1Char('/') + KyCommandCatalog::EncodeKey(name) + QLatin1Char('/')
-           + QLatin1String(key);
-}
-
-// The kept entries of a toolbar, bounded: each command once, a few hundred
-// entries at most; what is past the bound is dropped with one line on
-// standard error.
-QStringList KeptEntries(const KySettingsStore& store, const QString& group, const QString& name)
-{
-    bool longer = false;
-    bool repeated = false;
-    const QStringList read = store.ReadList(ToolBarKey(group, name, EntriesKey),
-                                            KyCommandCatalog::MaximumToolBarEntries, MaximumIdLength, &longer);
-    const QStringList entries = KyCommandCatalog::BoundEntries(read, &repeated);
-    if (longer || repeated) {
-        qWarning().noquote() << QStringLiteral("VelmoraQt: the kept entries of the toolbar \"%1\" repeat commands or "
-                                               "go past %2 entries; the rest is left out")
-                                    .arg(name)
-                                    .arg(KyCommandCatalog::MaximumToolBarEntries);
-    }
-    return entries;
-}
 
 } // namespace
 
 int KyToolBarEditor::ApplySavedToolBars(KyMainWindow* window, const QString& group)
 {
     KyCommandCatalog* catalog = KyCommandCatalog::For(window);
-    if (!catalog)
-        return 0;
-    // Only read: what is kept for a toolbar or a command this window lacks
-    // (a command file that did not load, a command missing this time) stays
-    // kept for a start that has it again.
-    const KySettingsStore store;
-    int changed = 0;
-    for (const QString& key : store.ChildGroups(ToolBarsKey(group))) {
-        const QString name = KyCommandCatalog::DecodeKey(key);
-        QToolBar* toolBar = catalog->GetToolBar(name);
-        if (!toolBar)
-            continue;
-        if (store.Contains(ToolBarKey(group, name, EntriesKey))) {
-            QStringList entries;
-            for (const QString& entry : KeptEntries(store, group, name)) {
-                if (entry == KyCommandCatalog::Separator || catalog->HasCommand(entry))
-                    entries << entry;
-            }
-            catalog->SetEntries(name, entries);
-        }
-        toolBar->setVisible(store.ReadBool(ToolBarKey(group, name, VisibleKey), toolBar->isVisibleTo(window)));
-        ++changed;
-    }
-    return changed;
+    return catalog ? KyCustomisationStore(*catalog, group).ApplyToolBars() : 0;
 }
 
 KyToolBarEditor::KyToolBarEditor(KyMainWindow* window, const QString& group, QWidget* parent)
@@ -282,9 +223,9 @@ void KyToolBarEditor::accept()
     // what is kept for it, commands absent this time included; after a
     // reset nothing of the earlier changes is kept.
     const bool reset = m_Private->m_Reset;
-    KySettingsStore store;
+    KyCustomisationStore store(*m_Private->m_Catalog, m_Private->m_Group);
     if (reset)
-        store.Remove(ToolBarsKey(m_Private->m_Group));
+        store.ForgetToolBars();
     for (auto it = m_Private->m_Entries.constBegin(); it != m_Private->m_Entries.constEnd(); ++it) {
         const QString& name = it.key();
         QToolBar* toolBar = m_Private->m_Catalog->GetToolBar(name);
@@ -296,23 +237,10 @@ void KyToolBarEditor::accept()
         if (entriesChanged)
             m_Private->m_Catalog->SetEntries(name, it.value());
         toolBar->setVisible(visible);
-
-        const QString entriesKey = ToolBarKey(m_Private->m_Group, name, EntriesKey);
-        if (entriesChanged || reset) {
-            const QStringList kept = reset ? QStringList() : KeptEntries(store, m_Private->m_Group, name);
-            const QStringList entries = m_Private->m_Catalog->WithAbsentEntries(kept, it.value());
-            if (entries == m_Private->m_Catalog->GetDefaultEntries(name))
-                store.Remove(entriesKey);
-            else
-                store.WriteList(entriesKey, entries);
-        }
-        const QString visibleKey = ToolBarKey(m_Private->m_Group, name, VisibleKey);
-        if (visibleChanged || reset) {
-            if (visible == m_Private->m_Catalog->GetDefaultVisible(name))
-                store.Remove(visibleKey);
-            else
-                store.WriteBool(visibleKey, visible);
-        }
+        if (entriesChanged || reset)
+            store.WriteEntries(name, it.value());
+        if (visibleChanged || reset)
+            store.WriteVisible(name, visible);
     }
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include <KyMainWindow.h>
 
+#include <KySavedLayout.h>
 #include <KyWindow3d.h>
 
 #include "core/KyPlatformText.h"
@@ -122,6 +123,13 @@ void KyMainWindow::WantInput(const QString& prompt, int option, long loopId)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [id] { API::GlobalInstance::application.ExitEventLoop(id, false); },
         Qt::QueuedConnection);
+}
+
+KySavedLayout* KyMainWindow::EnableSavedLayout(const QString& group)
+{
+    if (auto* found = findChild<KySavedLayout*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new KySavedLayout(this, group);
 }
 
 QString KyMainWindow::GetInput() const

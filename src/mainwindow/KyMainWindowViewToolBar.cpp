@@ -4,13 +4,11 @@
 #include <KyAction.h>
 #include <KyWindow3d.h>
 
+#include "customisation/KyCommandCatalog.h"
 #include "mainwindow/KyViewCommandIds.h"
-#include "mainwindow/KyViewPlacement.h"
-
-#include "core/KyQtCompat.h"
+#include "mainwindow/KyViewCopyShortcut.h"
 
 #include <QEvent>
-#include <QKeySequence>
 #include <QStyle>
 #include <QStringList>
 #include <QToolBar>
@@ -21,33 +19,13 @@ namespace QtUi {
 
 namespace {
 
-// True when the window already has a live window-wide action (one placed in a
-// menu or a toolbar) for the command with the same shortcut. A second action
-// with that shortcut would make Qt treat the key as ambiguous, and neither
-// would fire.
-bool HasWindowWideShortcut(const QObject* window, const QString& commandId, const QKeySequence& shortcut)
-{
-    const QList<KyAction*> actions = window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const KyAction* action : actions) {
-        if (action->GetCommandId() == commandId && action->shortcut() == shortcut && IsWindowWideAction(action))
-            return true;
-    }
-    return false;
-}
-
-// The copies in the toolbars of the window's other views outside an MDI area
-// that carry the command with the same shortcut.
-QList<KyAction*> SameCopiesInOtherViews(const QWidget* window, const KyWindow3d* view, const QString& commandId,
-                                        const QKeySequence& shortcut)
+// The window's own actions of the command, the ones the command file made.
+QList<KyAction*> WindowActionsOf(const QObject* window, const QString& commandId)
 {
     QList<KyAction*> result;
-    for (KyWindow3d* other : window->findChildren<KyWindow3d*>()) {
-        if (other == view || other->window() != window || IsInMdiArea(other))
-            continue;
-        for (KyAction* copy : other->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (copy->GetCommandId() == commandId && copy->shortcut() == shortcut)
-                result << copy;
-        }
+    for (KyAction* action : window->findChildren<KyAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (action->GetCommandId() == commandId)
+            result << action;
     }
     return result;
 }
@@ -120,32 +98,11 @@ void KyMainWindow::Create3dViewToolBar(KyWindow3d* view)
                 SLOT(ExecuteCommand(const QString&, const QString&)));
         toolBar->addAction(action);
         ReachableByKeyboard(toolBar->widgetForAction(action), action);
-
-        // Every view repeats these commands, and the file's menus may hold them
-        // too. Where a menu or toolbar entry of the window carries the same
-        // shortcut, that entry alone keeps it (it reaches the active view).
-        // Otherwise the copy keeps Qt's default context: its shortcut acts
-        // wherever the focus is in the window, the console included. View
-        // tabs need nothing more (Qt asks for the focus in the tab's
-        // sub-window, and hidden tabs do not act); two views side by side in
-        // one window would make the key ambiguous, so there the copies act
-        // only while the focus is in their own view.
-        if (action->shortcut().isEmpty())
-            continue;
-        if (HasWindowWideShortcut(this, id, action->shortcut())) {
-            action->setShortcut(QKeySequence());
-            continue;
-        }
-        view->addAction(action);
-        if (IsInMdiArea(view))
-            continue;
-        const QList<KyAction*> others = SameCopiesInOtherViews(this, view, id, action->shortcut());
-        if (!others.isEmpty()) {
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            for (KyAction* other : others)
-                other->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
+        if (!action->shortcut().isEmpty())
+            GiveViewCopyShortcut(this, view, action, action->shortcut(), WindowActionsOf(this, id));
     }
+    // The user's own shortcuts, where the window has any, over the file's.
+    KyCommandCatalog::ViewToolBarMade(this, view);
 }
 
 } // namespace QtUi

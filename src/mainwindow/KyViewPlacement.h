@@ -1,8 +1,7 @@
 #pragma once
 
 // Where a 3D view sits, for the rule that decides the shortcut context of its
-// view toolbar's copies of the view commands (the view toolbar and the
-// shortcut editor apply the same rule).
+// view toolbar's copies of the view commands (KyViewCopyShortcut.h).
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -138,6 +138,16 @@ inline QStringList Entries(const QToolBar* toolBar)
     return entries;
 }
 
+// The entry, count times.
+inline QStringList Copies(int count, const QString& entry)
+{
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list << entry;
+    return list;
+}
+
 // The warning and critical lines written while it lives.
 class ConsoleRecord
 {

@@ -5,7 +5,7 @@
 
 #include "customisation/CustomisationSupport.h"
 #include "support/ActiveWindow.h"
-#include "customisation/KyCommandCatalog.h"
+#include "customisation/KyCustomisationStore.h"
 #include "customisation/KyToolBarEditorPrivate.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ using Tarvo::QtUi::KyMainWindow;
 using Tarvo::QtUi::KyToolBarEditor;
 using Tarvo::QtUi::KyWindow3d;
 using namespace CustomisationSupport;
-using Tarvo::QtUi::KyCommandCatalog;
+using Tarvo::QtUi::KyCustomisationStore;
 
 namespace {
 
@@ -276,23 +276,12 @@ void TestToolBarEditor::removedCommandKeepsItsShortcut()
 }
 
 QTEST_MAIN(TestToolBarEditor)
-namespace {
-QStringList Copies(int count, const QString& entry)
-{
-    QStringList list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list << entry;
-    return list;
-}
-} // namespace
-
 void TestToolBarEditor::keptEntriesAreBounded_data()
 {
     QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QStringList>("applied");
     QTest::newRow("100,000 separators") << Copies(100000, QStringLiteral("-"))
-                                        << Copies(KyCommandCatalog::MaximumToolBarEntries, QStringLiteral("-"));
+                                        << Copies(KyCustomisationStore::MaximumToolBarEntries, QStringLiteral("-"));
     QTest::newRow("100,000 copies of one command") << Copies(100000, QStringLiteral("New"))
                                                    << QStringList({"New"});
     QStringList repeated({"Save", "-", "New", "Save", "Box", "New", "-"});
