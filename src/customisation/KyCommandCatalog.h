@@ -3,14 +3,12 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class QAction;
-class QSettings;
 class QToolBar;
 
 namespace Tarvo {

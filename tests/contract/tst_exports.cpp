@@ -138,6 +138,10 @@ void TestExports::internalClassesStayHidden_data()
     for (const char* name : {"KyOutputDockPane", "KyEventLoopRegistry", "KyEventLoop", "KyStartPage", "KyAboutDlg",
                              "OutputDockWidget", "Ui", "KyCommandCatalog",
                              "ShortcutEditor", "ToolBarEditor", "KyIconGuard", "KyIconCache",
+                             "KyCustomisationStore", "KyShortcutClashes", "KySettingsStore",
+                             // The console's parts.
+                             "KyConsoleHistory", "KyConsoleCompletion", "KyConsoleColours", "KyConsoleItem",
+                             "KyConsoleItemDelegate", "KyConsoleLineMetrics", "KyConsoleRowSizes",
                              // The add-on classes' private parts.
                              "KyShortcutEditorPrivate", "KyToolBarEditorPrivate", "Private"})
         QTest::newRow(name) << QString::fromLatin1(name);
