@@ -1,7 +1,6 @@
 #include "commands/PlainCommandFile.h"
 
 #include "commands/CommandFileReader.h"
-#include "commands/FieldNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,7 +177,7 @@ bool PlainCommandFile::Attribute(bool collect)
     // The text ends with a zero byte, which is of no kind: no bound is needed.
     if (!Is(text[at], NameStart))
         return false;
-    const FieldName* const known = FieldNames::Known().At(text + at);
+    const FieldName* const known = m_FieldNames.At(text + at);
     if (known) {
         at += known->name.size();
     } else {
