@@ -89,13 +89,16 @@ std::string RecordCollector::Add(bool isCommand, int line, const std::vector<Rec
         m_ToolBars.emplace_back(std::move(data));
         return std::string();
     }
-    std::string refused = RecordRules::CheckKeyGiven(true, valueOf(RecordRules::FieldId) != nullptr);
-    if (!refused.empty())
-        return refused;
+    // Most records give an Id and no Checkable: neither rule is asked then,
+    // which spares a call and a text for each.
+    if (valueOf(RecordRules::FieldId) == nullptr)
+        return RecordRules::CheckKeyGiven(true, false);
     UiCommandData data;
-    const std::string_view* checkable = valueOf(RecordRules::FieldCheckable);
-    if (!RecordRules::ReadCheckable(checkable ? *checkable : std::string_view(), data.checkable, refused))
-        return refused;
+    if (const std::string_view* checkable = valueOf(RecordRules::FieldCheckable)) {
+        std::string refused;
+        if (!RecordRules::ReadCheckable(*checkable, data.checkable, refused))
+            return refused;
+    }
     data.line = line;
     char* const buffer = m_Buffer;
     const int* const fields = m_Fields.data();
