@@ -644,6 +644,36 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xC3\x96" "ffnen", 2}),
     CaseName<NearlyPlainFile>);
 
+// Names that begin as a field's name does, or that a field's name begins,
+// are other attributes: they are neither kept as the field nor counted as
+// giving it twice, and a field's name is case-sensitive.
+TEST_F(CommandFileTest, NamesLikeFieldNamesAreOtherAttributes)
+{
+    UiCommandManager manager;
+    ASSERT_TRUE(manager.LoadFromFile(Write(
+        "near-names.xml",
+        "<UiCommands>\n<ToolBar Names=\"n\" Name=\"T\" DockAreas=\"x\" Dock=\"y\" DockArea=\"Top\"/>\n"
+        "<Command Ids=\"x\" I=\"y\" Id=\"A\" Icons=\"z\" icon=\"w\" UiName=\"u\" UiNam=\"v\" Checkables=\"maybe\"/>\n"
+        "</UiCommands>\n")))
+        << manager.GetLastError();
+    ASSERT_EQ(manager.GetUiCommandCount(), 1);
+    const UiCommand command = manager.GetUiCommand(0);
+    EXPECT_EQ(command.GetId(), "A");
+    EXPECT_EQ(command.GetUiName(), "u");
+    EXPECT_EQ(command.GetIcon(), "");
+    EXPECT_FALSE(command.GetCheckable());
+    EXPECT_EQ(command.GetLine(), 3);
+    const UiToolBar toolBar = manager.FindUiToolBar("T");
+    EXPECT_EQ(toolBar.GetDockArea(), "Top");
+    EXPECT_EQ(toolBar.GetOrientation(), "");
+
+    ::testing::internal::CaptureStderr();
+    const std::string twice = Write("twice.xml", "<UiCommands>\n<Command Id=\"A\" Ids=\"B\" Id=\"C\"/>\n</UiCommands>\n");
+    EXPECT_FALSE(manager.LoadFromFile(twice));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(manager.GetLastError(), twice + ":2: attribute Id is given twice");
+}
+
 // A record refused in a file that is otherwise plain is reported only if no
 // XML error follows it: the XML error comes first, as it always did.
 TEST_F(CommandFileTest, XmlErrorAfterARefusedRecordComesFirst)

@@ -177,9 +177,14 @@ bool PlainCommandFile::Attribute(bool collect)
     // The text ends with a zero byte, which is of no kind: no bound is needed.
     if (!Is(text[at], NameStart))
         return false;
-    do
-        ++at;
-    while (Is(text[at], NameCharacter));
+    const FieldName* const known = m_FieldNames.At(text + at);
+    if (known) {
+        at += known->name.size();
+    } else {
+        do
+            ++at;
+        while (Is(text[at], NameCharacter));
+    }
     const std::size_t nameEnd = at;
     if (text[at] != '=' || (text[at + 1] != '"' && text[at + 1] != '\''))
         return false;
@@ -219,6 +224,8 @@ bool PlainCommandFile::Attribute(bool collect)
         RecordAttribute& attribute = m_Attributes.emplace_back();
         attribute.name = std::string_view(text + name, nameEnd - name);
         attribute.value = std::string_view(value, static_cast<std::size_t>(write - value));
+        if (known)
+            attribute.field = known->field;
         // A byte between values, where the records may end a value it kept
         // with a zero before the next is moved.
         m_Write = write + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/FieldNames.h"
 #include "commands/RecordCollector.h"
 
 #include <cstddef>
@@ -27,7 +28,10 @@ public:
     enum class Outcome { NotPlain, Read, Refused };
 
     // text: the file after its byte order mark, with a zero byte after it.
-    PlainCommandFile(const char* text, std::size_t length) : m_Text(text), m_Length(length) {}
+    PlainCommandFile(const char* text, std::size_t length)
+        : m_Text(text), m_Length(length), m_FieldNames(FieldNames::Known())
+    {
+    }
 
     // Reads the file into records when it has the plain form; the first
     // record that is refused gives its line and reason. When the file is not
@@ -56,6 +60,8 @@ private:
 
     const char* m_Text;
     std::size_t m_Length;
+    // Taken once: the table is asked of every attribute.
+    const FieldNames& m_FieldNames;
     std::size_t m_At = 0;
     // The record being collected: its attributes' names in the text and
     // values decoded into the records' buffer past what they keep, where

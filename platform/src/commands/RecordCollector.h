@@ -19,6 +19,10 @@ struct RecordAttribute
 {
     std::string_view name;
     std::string_view value;
+    // The field of the name (RecordRules::FieldOf) when the reader already
+    // knows it, or Unknown.
+    static constexpr int Unknown = -1;
+    int field = Unknown;
 };
 
 // Checks the records of a command file one by one and keeps them: the
@@ -51,8 +55,6 @@ public:
     std::vector<UiToolBar> TakeToolBars() { return std::move(m_ToolBars); }
 
 private:
-    std::size_t Keep(std::string_view value);
-
     char* m_Buffer;
     bool m_References;
     // The command records' texts, moved to the front of the buffer as each
