@@ -1,6 +1,7 @@
 #include "commands/KyImageHeader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace Tarvo {
 namespace QtUi {
@@ -106,13 +107,15 @@ KyImageHeader ReadGif(const Bytes& bytes, int maxImages)
     return Sized(KyImageHeader::Gif, QVector<Extent>(qMax(frames, 1), screen));
 }
 
-// The size in a PNG's first chunk, which must be its header.
+// The size in a PNG's first chunk, which must be its header. The format
+// allows each side at most 2^31 - 1 pixels; no decoder takes more.
 bool PngExtent(const Bytes& bytes, qint64 at, Extent& extent)
 {
     if (!bytes.Matches(at, PngSignature, 8) || !bytes.Matches(at + 12, "IHDR", 4) || !bytes.Has(at + 16, 8))
         return false;
+    const qint64 largestSide = std::numeric_limits<qint32>::max();
     extent = Extent{bytes.Big32(at + 16), bytes.Big32(at + 20)};
-    return extent.width > 0 && extent.height > 0;
+    return extent.width > 0 && extent.height > 0 && extent.width <= largestSide && extent.height <= largestSide;
 }
 
 // The size in a device-independent bitmap's header at at: the old 12-byte

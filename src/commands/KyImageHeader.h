@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 namespace Tarvo {
 namespace QtUi {
 
@@ -23,7 +25,15 @@ struct KyImageHeader
     {
         qint64 width = 0;
         qint64 height = 0;
-        qint64 Pixels() const { return width * height; }
+        // Saturates rather than overflows: a header may declare sizes whose
+        // product no integer holds, and such an image is simply too large.
+        qint64 Pixels() const
+        {
+            if (width <= 0 || height <= 0)
+                return 0;
+            return height > std::numeric_limits<qint64>::max() / width ? std::numeric_limits<qint64>::max()
+                                                                        : width * height;
+        }
     };
 
     Format format = Other;

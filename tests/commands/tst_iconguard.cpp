@@ -171,6 +171,12 @@ void TestIconGuard::decodeSizeBeforeDecoding_data()
     QTest::newRow("PNG 32x32") << "a.png" << Png(32, 32) << KyIconCheck::Usable << qint64(-1);
     QTest::newRow("PNG header 30000x30000")
         << "a.png" << TestSupport::PngHeaderDeclaring(30000, 30000) << KyIconCheck::CanvasTooLarge << qint64(-1);
+    // Sides beyond what the format allows, whose product no 64-bit integer holds.
+    QTest::newRow("PNG header 4294967295x4294967048")
+        << "a.png" << TestSupport::PngHeaderDeclaring(0xffffffffu, 0xffffff08u) << KyIconCheck::NotAnImage << qint64(-1);
+    QTest::newRow("PNG header 2147483647x2147483647 (the format's limit)")
+        << "a.png" << TestSupport::PngHeaderDeclaring(0x7fffffffu, 0x7fffffffu) << KyIconCheck::CanvasTooLarge
+        << qint64(-1);
     QTest::newRow("BMP header 10000x10000")
         << "a.bmp" << TestSupport::BmpHeaderDeclaring(10000, 10000) << KyIconCheck::CanvasTooLarge << qint64(-1);
     QTest::newRow("BMP 4x4") << "a.bmp" << TestSupport::BmpHeaderDeclaring(4, 4) << KyIconCheck::Usable << qint64(16);
