@@ -1,4 +1,6 @@
 #include "DemoWindow.h"
+#include "StlEdgeSearch.h"
+
 
 #include <KyAction.h>
 #include <KyApp.h>
@@ -139,8 +141,9 @@ DemoWindow::DemoWindow()
 DemoWindow::~DemoWindow()
 {
     // Stops a read under way and waits for its thread (the reader looks at
-    // the cancel flag once per megabyte).
+    // the cancel flag once per megabyte), and so the edge searches.
     m_Load.reset();
+    qDeleteAll(findChildren<StlEdgeSearch*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 // Three primitives side by side, in colours of their own.
@@ -259,6 +262,8 @@ bool DemoWindow::BeginOpenStlFile(const QString& fileName, const std::string& pa
         };
         options.cancel = &load->cancel;
         options.summary = &load->summary;
+        // The mesh is shown as soon as it is read; its edges are found after.
+        options.featureEdges = false;
         API::TopoShape shape = API::StlReader::ReadFile(load->path, load->error, options);
         // The view's mesh is made here too, so that the GUI thread only adds it.
         if (!shape.IsNull() && !load->cancel.load())
@@ -334,6 +339,8 @@ void DemoWindow::FinishStlLoad()
             load->node.SetId(m_NextNodeId++);
             TitleTabAfterFile(view, fileName);
             view->ShowSceneNode(load->node);
+            auto* edges = new StlEdgeSearch(load->node, fileName, this);
+            connect(edges, &StlEdgeSearch::Found, this, &DemoWindow::StlEdgesFound);
             SetModelSize(ModelSize(load->node));
             view->ExecuteCommand(QStringLiteral("ZoomToFit"), QString());
             m_LastFolder = QFileInfo(fileName).absolutePath();

@@ -86,6 +86,9 @@ public:
 signals:
     // A read begun by BeginOpenStlFile has ended: opened, failed or cancelled.
     void StlFileOpened(const QString& fileName, bool opened);
+    // The feature edges of a file opened are found and drawn: they are looked
+    // for on a thread of their own once the mesh is shown.
+    void StlEdgesFound(const QString& fileName);
 
 protected:
     void OnOpenDocument() override;

@@ -72,9 +72,11 @@ TEST(StlReader, ReadsAsciiIntoAMeshShape)
     const TriangleMesh& mesh = *node.GetMesh();
     EXPECT_EQ(mesh.triangles.size(), 4u);
     EXPECT_EQ(mesh.edges.size(), 6u);  // all six edges are sharp
-    EXPECT_EQ(mesh.normals.size(), mesh.positions.size());
+    // Facets with corners of their own, shaded with their planes' normals.
+    EXPECT_TRUE(mesh.facetCorners);
+    EXPECT_EQ(mesh.positions.size(), 3 * mesh.triangles.size());
     // The slanted facet's normal comes from its corners.
-    EXPECT_NEAR(mesh.normals[9].x, 1 / std::sqrt(3.0f), 1e-5);
+    EXPECT_NEAR(mesh.FacetNormal(3).x, 1 / std::sqrt(3.0f), 1e-5);
 }
 
 TEST(StlReader, ReadsBinaryAlsoWhenTheHeaderSaysSolid)
@@ -87,12 +89,13 @@ TEST(StlReader, ReadsBinaryAlsoWhenTheHeaderSaysSolid)
         EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
         EXPECT_EQ(node.GetMesh()->triangles.size(), 2u);
         EXPECT_EQ(node.GetMesh()->edges.size(), 4u);  // the outline; the diagonal is flat
-        EXPECT_NEAR(node.GetMesh()->normals[0].z, 1.0f, 1e-6);
+        EXPECT_NEAR(node.GetMesh()->FacetNormal(0).z, 1.0f, 1e-6);
     }
 }
 
-// A read file's mesh is complete (normals and edges): the views' nodes share
-// it instead of each holding a copy of what is most of the read's memory.
+// A read file's mesh is complete (facet corners and edges): the views' nodes
+// share it instead of each holding a copy of what is most of the read's
+// memory, and it holds no normal per corner.
 TEST(StlReader, NodesShareTheMeshTheyShow)
 {
     std::filesystem::path dir = VelmoraTest::ScratchDirectory();
@@ -104,7 +107,8 @@ TEST(StlReader, NodesShareTheMeshTheyShow)
     EXPECT_NE(first, second);
     EXPECT_EQ(first.GetMesh(), second.GetMesh());
     EXPECT_EQ(first.GetMesh()->edges.size(), 4u);
-    EXPECT_EQ(first.GetMesh()->normals.size(), first.GetMesh()->positions.size());
+    EXPECT_TRUE(first.GetMesh()->facetCorners);
+    EXPECT_TRUE(first.GetMesh()->normals.empty());
 }
 
 struct Damaged
@@ -264,7 +268,8 @@ TEST(StlReader, HugeFiniteCoordinatesGiveSoundNormals)
     EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
     const TriangleMesh& mesh = *node.GetMesh();
     ASSERT_EQ(mesh.triangles.size(), 3u);
-    for (const Vector3& n : mesh.normals) {
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+        const Vector3 n = mesh.FacetNormal(t);
         ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
         EXPECT_NEAR(n.z, 1.0f, 1e-6);
     }
@@ -371,6 +376,86 @@ TEST(StlReader, SummaryCountsDegenerateFacets)
     EXPECT_TRUE(summary.binary);
     EXPECT_EQ(summary.triangles, 3u);
     EXPECT_EQ(summary.degenerate, 1u);
+}
+
+// A roof of n x n cells, two facets each, with a ridge along its middle: its
+// feature edges are the outline and the ridge.
+std::vector<std::array<float, 9>> Roof(int n)
+{
+    auto z = [n](int i) { return -std::abs(static_cast<float>(2 * i - n)); };
+    std::vector<std::array<float, 9>> facets;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float x0 = float(i), x1 = float(i + 1), y0 = float(j), y1 = float(j + 1);
+            facets.push_back({x0, y0, z(i), x1, y0, z(i + 1), x1, y1, z(i + 1)});
+            facets.push_back({x0, y0, z(i), x1, y1, z(i + 1), x0, y1, z(i)});
+        }
+    return facets;
+}
+
+// A read that leaves the feature edges out returns the mesh the views can
+// show at once; the node finds the very edges the full read gives, and
+// keeps them beside its mesh without a copy of it.
+class EdgesLaterTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EdgesLaterTest, NodeFindsTheEdgesTheFullReadGives)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    const int cells = GetParam();
+    const std::string path =
+        cells == 0 ? Fixture("tetrahedron.stl") : VelmoraTest::WriteFile(dir / "roof.stl", Binary(Roof(cells)));
+    std::string error;
+    const TopoShape full = StlReader::ReadFile(path, error);
+    ASSERT_FALSE(full.IsNull()) << error;
+    StlReader::Options options;
+    options.featureEdges = false;
+    const TopoShape lean = StlReader::ReadFile(path, error, options);
+    ASSERT_FALSE(lean.IsNull()) << error;
+
+    const EntitySceneNode complete = TopoShapeConvert().ToEntityNode(full, 0);
+    EntitySceneNode node = TopoShapeConvert().ToEntityNode(lean, 0);
+    ASSERT_FALSE(complete.GetMesh()->edges.empty());
+    EXPECT_TRUE(node.GetMesh()->edges.empty());
+    EXPECT_EQ(node.GetMesh(), TopoShapeConvert().ToEntityNode(lean, 0.5f).GetMesh());  // shared, not tessellated
+    EXPECT_EQ(node.GetMesh()->positions.size(), complete.GetMesh()->positions.size());
+
+    std::vector<std::array<int, 2>> edges{{7, 7}};
+    ASSERT_TRUE(node.FindFeatureEdges(edges));
+    EXPECT_EQ(edges, complete.GetMesh()->edges);
+    const TriangleMesh* mesh = node.GetMesh();
+    node.SetFeatureEdges(edges);
+    EXPECT_EQ(node.GetFeatureEdges(), edges);
+    EXPECT_EQ(node.GetMesh(), mesh);
+    EXPECT_TRUE(node.GetMesh()->edges.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, EdgesLaterTest, ::testing::Values(0, 3, 160),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("Tetrahedron") : "Roof" + std::to_string(info.param);
+                         });
+
+TEST(StlReader, FindingEdgesStopsOnCancelAndNullNodesHaveNone)
+{
+    std::filesystem::path dir = VelmoraTest::ScratchDirectory();
+    StlReader::Options options;
+    options.featureEdges = false;
+    std::string error;
+    const TopoShape shape = StlReader::ReadFile(VelmoraTest::WriteFile(dir / "roof.stl", Binary(Roof(40))), error, options);
+    ASSERT_FALSE(shape.IsNull()) << error;
+    const EntitySceneNode node = TopoShapeConvert().ToEntityNode(shape, 0);
+    const std::atomic<bool> cancel{true};
+    std::vector<std::array<int, 2>> edges{{0, 1}};
+    EXPECT_FALSE(node.FindFeatureEdges(edges, EntitySceneNode::FeatureEdgeAngle, &cancel));
+    EXPECT_TRUE(edges.empty());
+
+    EntitySceneNode none;
+    edges = {{0, 1}};
+    EXPECT_FALSE(none.FindFeatureEdges(edges));
+    EXPECT_TRUE(edges.empty());
+    none.SetFeatureEdges({{0, 1}});
+    EXPECT_TRUE(none.GetFeatureEdges().empty());
 }
 
 // Binary records are turned into facets on several cores: the first corner

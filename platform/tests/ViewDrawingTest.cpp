@@ -286,6 +286,82 @@ TEST_F(ViewDrawingTest, ZoomToFitFramesTheScene)
     EXPECT_NEAR((x0 + x1) / 2.0, 120, 3);
 }
 
+// A pyramid of four slanted facets over a square, each with corners of its
+// own, and its eight edges.
+TriangleMesh FacetPyramid()
+{
+    const Vector3 apex(0, 0, 25), base[4] = {Vector3(-30, -30, 0), Vector3(30, -30, 0), Vector3(30, 30, 0),
+                                             Vector3(-30, 30, 0)};
+    TriangleMesh mesh;
+    mesh.facetCorners = true;
+    for (int k = 0; k < 4; ++k) {
+        const int first = static_cast<int>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), {base[k], base[(k + 1) % 4], apex});
+        mesh.triangles.push_back({first, first + 1, first + 2});
+        mesh.edges.push_back({first, first + 1});
+        mesh.edges.push_back({first, first + 2});
+    }
+    return mesh;
+}
+
+Frame PictureOf(View3d& view, const EntitySceneNode& node)
+{
+    SceneManager scene = view.GetSceneManager();
+    scene.AddNode(node);
+    view.ExecuteCommand("ZoomToFit", "");
+    view.OnTimer(true);
+    Frame frame = ReadFrame(view);
+    scene.RemoveNode(node);
+    return frame;
+}
+
+// Facet corners without normals are shaded with their facets' normals: the
+// picture is the one of the same mesh carrying those normals on its corners.
+TEST_F(ViewDrawingTest, FacetCornersAreShadedWithTheirFacetsNormals)
+{
+    const TriangleMesh lean = FacetPyramid();
+    TriangleMesh withNormals = lean;
+    withNormals.facetCorners = false;
+    for (std::size_t corner = 0; corner < lean.positions.size(); ++corner)
+        withNormals.normals.push_back(lean.FacetNormal(corner / 3));
+
+    const Frame expected = PictureOf(m_View, EntitySceneNode(withNormals));
+    const Frame got = PictureOf(m_View, EntitySceneNode(lean));
+    EXPECT_TRUE(got.pixels == expected.pixels);
+    // Facets turned differently are lit differently: more than one shade.
+    std::vector<std::uint32_t> shades;
+    for (std::uint32_t p : got.pixels)
+        if (IsWarmSurface(p) || (Red(p) > 60 && Red(p) == Green(p)))
+            shades.push_back(p);
+    std::sort(shades.begin(), shades.end());
+    EXPECT_GE(std::unique(shades.begin(), shades.end()) - shades.begin(), 2);
+}
+
+// Edges found after a mesh is shown are drawn from the next picture, as if
+// the mesh had held them, and giving them draws exactly once.
+TEST_F(ViewDrawingTest, EdgesGivenLaterAreDrawnFromTheNextPicture)
+{
+    const TriangleMesh complete = FacetPyramid();
+    TriangleMesh bare = complete;
+    bare.edges.clear();
+    const Frame expected = PictureOf(m_View, EntitySceneNode(complete));
+
+    EntitySceneNode node(bare);
+    m_View.GetSceneManager().AddNode(node);
+    m_View.ExecuteCommand("ZoomToFit", "");
+    m_View.OnTimer(true);
+    const Frame before = ReadFrame(m_View);
+    EXPECT_FALSE(before.pixels == expected.pixels);
+    const std::uint64_t rendered = Rendered();
+    node.SetFeatureEdges(complete.edges);
+    for (int i = 0; i < 3; ++i) {
+        m_View.OnTimer(false);
+        m_View.Redraw();
+    }
+    EXPECT_EQ(Rendered(), rendered + 1);
+    EXPECT_TRUE(ReadFrame(m_View).pixels == expected.pixels);
+}
+
 TEST_F(ViewDrawingTest, MouseMoveReportsTheSurfaceElseTheWorkingPlane)
 {
     m_View.ExecuteCommand("TopView", "");

@@ -15,7 +15,10 @@
 #include <KyTestManagerPane.h>
 #include <KyWindow3d.h>
 
+#include <VelmoraAPI/EntitySceneNode.h>
 #include <VelmoraAPI/SceneManager.h>
+#include <VelmoraAPI/StlReader.h>
+#include <VelmoraAPI/TopoShapeConvert.h>
 
 #include <cstdio>
 
@@ -107,6 +110,8 @@ private slots:
     void backgroundLoadKeepsTheWindowLive();
     void cancelStopsTheLoad();
     void closingTheWindowDuringALoad();
+    void edgesFollowTheShownMesh();
+    void closingTheWindowWhileEdgesAreFound();
     void themeCommands();
     void themeEntriesAreOneChoice();
     void laterFilesGetTabsOfTheirOwn();
@@ -417,6 +422,42 @@ void TestDemo::closingTheWindowDuringALoad()
     delete m_Window;
     m_Window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The mesh is shown as soon as it is read; its feature edges, found on a
+// thread of their own, follow: the very edges a full read gives.
+void TestDemo::edgesFollowTheShownMesh()
+{
+    QSignalSpy found(m_Window, &Demo::DemoWindow::StlEdgesFound);
+    QVERIFY(m_Window->OpenStlFile(QStringLiteral(VELMORA_DEMO_SAMPLE)));
+    KyWindow3d* view = ActiveView(*m_Window);
+    QVERIFY(view);
+    const std::vector<Tarvo::API::SceneNode> nodes = view->GetView().GetSceneManager().GetNodes();
+    QCOMPARE(nodes.size(), std::size_t(1));
+    const Tarvo::API::EntitySceneNode node(nodes.front());
+    QVERIFY(node.GetMesh()->edges.empty());
+    QTRY_COMPARE(found.count(), 1);
+    QCOMPARE(found.first().first().toString(), QStringLiteral(VELMORA_DEMO_SAMPLE));
+
+    std::string error;
+    const Tarvo::API::TopoShape full = Tarvo::API::StlReader::ReadFile(VELMORA_DEMO_SAMPLE, error);
+    QVERIFY(!full.IsNull());
+    const std::vector<std::array<int, 2>> expected = Tarvo::API::TopoShapeConvert().ToEntityNode(full, 0).GetMesh()->edges;
+    QVERIFY(!expected.empty());
+    QVERIFY(node.GetFeatureEdges() == expected);
+}
+
+// The window goes while the edges of a shown file are looked for: the search
+// stops and nothing is left running (the sanitizer build watches the thread).
+void TestDemo::closingTheWindowWhileEdgesAreFound()
+{
+    QVERIFY(m_Dir.isValid());
+    QSignalSpy found(m_Window, &Demo::DemoWindow::StlEdgesFound);
+    QVERIFY(m_Window->OpenStlFile(WriteFile(m_Dir, QStringLiteral("many.stl"), ManyFacets(60000))));
+    delete m_Window;
+    m_Window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void TestDemo::themeCommands()

@@ -40,6 +40,11 @@ public:
         const std::atomic<bool>* cancel = nullptr;
         /// Receives what the file held; may be null.
         StlSummary* summary = nullptr;
+        /// Whether the read finds the mesh's feature edges (true, the default).
+        /// False returns the mesh sooner, without edges, for a caller that
+        /// shows it at once and has EntitySceneNode::FindFeatureEdges find
+        /// them on a worker thread meanwhile.
+        bool featureEdges = true;
     };
 
     /// Reads the file into a mesh shape. On failure returns a null shape and sets

@@ -1,5 +1,7 @@
 #include <VelmoraAPI/StlReader.h>
 
+#include <VelmoraAPI/EntitySceneNode.h>
+
 #include "core/Parallel.h"
 #include "core/Quoted.h"
 #include "io/FacetScanner.h"
@@ -107,49 +109,27 @@ private:
     bool m_Eof = false;
 };
 
-// A facet's flat normal: the one from its corners, or the file's when the
-// corners do not span a plane (degenerate is then set). The normal is
-// computed in double, so that corners anywhere in float's range give a
-// finite unit normal (in float the products overflow for coordinates beyond
-// about 1e19).
-Vector3 FlatNormal(const Vector3& fileNormal, const Vector3 (&corners)[3], bool& degenerate)
+// Whether the corners span a plane: false for a facet without area, whose
+// corners lie on one line or point. Computed in double, as the mesh's
+// FacetNormal is, so that the two agree for corners anywhere in float's range.
+bool SpansPlane(const Vector3 (&corners)[3])
 {
     const double ex = double(corners[1].x) - corners[0].x, ey = double(corners[1].y) - corners[0].y,
                  ez = double(corners[1].z) - corners[0].z;
     const double fx = double(corners[2].x) - corners[0].x, fy = double(corners[2].y) - corners[0].y,
                  fz = double(corners[2].z) - corners[0].z;
-    double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
-    double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    degenerate = !(length > 0.0);
-    if (degenerate) {
-        nx = 0.0;
-        ny = 0.0;
-        nz = 0.0;
-        length = 0.0;
-        if (IsFinite(fileNormal)) {
-            nx = fileNormal.x;
-            ny = fileNormal.y;
-            nz = fileNormal.z;
-            length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        }
-    }
-    if (length > 0.0 && std::isfinite(length))
-        return Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length), static_cast<float>(nz / length));
-    return Vector3();
+    const double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
+    return nx * nx + ny * ny + nz * nz > 0.0;
 }
 
-// Adds a facet with its flat normal on each corner.
-void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3& fileNormal, const Vector3 (&corners)[3])
+// Adds a facet with corners of its own; it is shaded with its plane's normal.
+void AddFacet(TriangleMesh& mesh, StlSummary& summary, const Vector3 (&corners)[3])
 {
-    bool degenerate;
-    const Vector3 normal = FlatNormal(fileNormal, corners, degenerate);
     ++summary.triangles;
-    summary.degenerate += degenerate;
+    summary.degenerate += !SpansPlane(corners);
     int base = static_cast<int>(mesh.positions.size());
-    for (const Vector3& corner : corners) {
+    for (const Vector3& corner : corners)
         mesh.positions.push_back(corner);
-        mesh.normals.push_back(normal);
-    }
     mesh.triangles.push_back({base, base + 1, base + 2});
 }
 
@@ -168,10 +148,10 @@ std::uint32_t ReadCount(const unsigned char* header)
            static_cast<std::uint32_t>(header[82]) << 16 | static_cast<std::uint32_t>(header[83]) << 24;
 }
 
-// The facet of a 50-byte binary record.
-void ReadRecord(const unsigned char* record, Vector3& normal, Vector3 (&corners)[3])
+// The corners of a 50-byte binary record. The file's normal, before them, is
+// not needed: each facet is shaded with the normal of its corners' plane.
+void ReadRecord(const unsigned char* record, Vector3 (&corners)[3])
 {
-    normal = Vector3(ReadFloat(record), ReadFloat(record + 4), ReadFloat(record + 8));
     for (int k = 0; k < 3; ++k) {
         const unsigned char* v = record + 12 + k * 12;
         corners[k] = Vector3(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
@@ -188,15 +168,13 @@ constexpr std::size_t MinFacetsPerPart = 8192;
 // Bytes of records in memory at a time, turned into facets on all cores.
 constexpr std::size_t BinaryReach = 8u << 20;
 
-// Appends count facets, on all cores: read(i, fileNormal, corners) gives the
-// i-th. Returns the index of the first facet with a corner that is not finite
+// Appends count facets, on all cores: read(i, corners) gives the i-th. Returns the index of the first facet with a corner that is not finite
 // (the facets before it counted in summary), or count.
 template <class Read>
 std::size_t AddFacets(std::size_t count, TriangleMesh& mesh, StlSummary& summary, const Read& read)
 {
     const std::size_t base = mesh.triangles.size();
     mesh.positions.resize(3 * (base + count));
-    mesh.normals.resize(3 * (base + count));
     mesh.triangles.resize(base + count);
     const int parts = ParallelParts(count, MinFacetsPerPart);
     const std::size_t n = static_cast<std::size_t>(parts);
@@ -204,20 +182,16 @@ std::size_t AddFacets(std::size_t count, TriangleMesh& mesh, StlSummary& summary
     ForEachPart(parts, [&](int part) {
         const std::size_t end = count * static_cast<std::size_t>(part + 1) / n;
         for (std::size_t i = count * static_cast<std::size_t>(part) / n; i < end; ++i) {
-            Vector3 fileNormal, corners[3];
-            read(i, fileNormal, corners);
+            Vector3 corners[3];
+            read(i, corners);
             if (!CornersFinite(corners)) {
                 firstBad[part] = i;
                 return;
             }
-            bool flat;
-            const Vector3 normal = FlatNormal(fileNormal, corners, flat);
-            degenerate[part] += flat;
+            degenerate[part] += !SpansPlane(corners);
             const std::size_t corner = 3 * (base + i);
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < 3; ++k)
                 mesh.positions[corner + k] = corners[k];
-                mesh.normals[corner + k] = normal;
-            }
             const int first = static_cast<int>(corner);
             mesh.triangles[base + i] = {first, first + 1, first + 2};
         }
@@ -238,7 +212,6 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
     if (count == 0)
         throw ReadStop{"the binary STL file holds no triangles"};
     mesh.positions.reserve(static_cast<std::size_t>(count) * 3);
-    mesh.normals.reserve(static_cast<std::size_t>(count) * 3);
     mesh.triangles.reserve(count);
     source.Widen(BinaryReach);
     std::uint32_t done = 0;
@@ -251,8 +224,8 @@ void ReadBinary(Source& source, std::uint32_t count, TriangleMesh& mesh, StlSumm
         }
         const std::size_t records = std::min<std::size_t>(count - done, (source.m_End - source.m_Pos) / 50);
         const unsigned char* first = reinterpret_cast<const unsigned char*>(source.Data()) + source.m_Pos;
-        const std::size_t added = AddFacets(records, mesh, summary, [first](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
-            ReadRecord(first + 50 * i, normal, corners);
+        const std::size_t added = AddFacets(records, mesh, summary, [first](std::size_t i, Vector3(&corners)[3]) {
+            ReadRecord(first + 50 * i, corners);
         });
         if (added < records)
             throw ReadStop{"triangle " + std::to_string(done + added + 1) + " has a corner that is not a finite number"};
@@ -414,7 +387,6 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     const std::size_t most = static_cast<std::size_t>(size / ShortestAsciiFacet + 1);
     try {
         mesh.positions.reserve(3 * most);
-        mesh.normals.reserve(3 * most);
         mesh.triangles.reserve(most);
     } catch (const std::bad_alloc&) {
         mesh = TriangleMesh();
@@ -446,8 +418,7 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
     while (true) {
         if (inSolid && words.NextRun(run)) {
             // The scanner reads only finite numbers, so every facet is added.
-            AddFacets(run.size(), mesh, summary, [&run](std::size_t i, Vector3& normal, Vector3(&corners)[3]) {
-                normal = run[i].normal;
+            AddFacets(run.size(), mesh, summary, [&run](std::size_t i, Vector3(&corners)[3]) {
                 std::copy(std::begin(run[i].corners), std::end(run[i].corners), corners);
             });
             continue;
@@ -470,7 +441,7 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
             fail("\"facet\" or \"endsolid\" expected, found " + Quoted(word));
         Vector3 normal, corners[3];
         if (words.NextFacet(normal, corners)) {
-            AddFacet(mesh, summary, normal, corners);
+            AddFacet(mesh, summary, corners);
             continue;
         }
         expect("normal");
@@ -483,7 +454,7 @@ void ReadAscii(Source& source, std::uint64_t size, TriangleMesh& mesh, StlSummar
         }
         expect("endloop");
         expect("endfacet");
-        AddFacet(mesh, summary, normal, corners);
+        AddFacet(mesh, summary, corners);
     }
     if (inSolid)
         fail("the file ends before \"endsolid\"");
@@ -526,6 +497,7 @@ TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const
     }
 
     TriangleMesh mesh;
+    mesh.facetCorners = true;
     try {
         Source source(file, options);
         // The first chunk: enough for the header of either form.
@@ -573,7 +545,7 @@ TopoShape StlReader::ReadFile(const std::string& path, std::string& error, const
                     ", none with an area (the corners of each lie on one line or point): there is nothing to show";
             return TopoShape();
         }
-        if (!Tessellator::AddFeatureEdges(mesh, 30.0f, options.cancel))
+        if (options.featureEdges && !Tessellator::AddFeatureEdges(mesh, EntitySceneNode::FeatureEdgeAngle, options.cancel))
             throw ReadStop{"reading was cancelled"};
     } catch (const ReadStop& stop) {
         error = path + (stop.line > 0 ? ":" + std::to_string(stop.line) + ": " : std::string(": ")) + stop.reason;

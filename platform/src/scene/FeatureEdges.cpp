@@ -194,28 +194,15 @@ std::vector<std::uint32_t> Weld(const std::vector<Vector3>& positions, int parts
     return vertexOf;
 }
 
-// The unit normal of every facet, worked out in double (corners far out in
-// float's range overflow a float product) and kept in float; zero for a
-// facet without area.
+// The unit normal of every facet; zero for a facet without area.
 std::vector<Vector3> FacetNormals(const TriangleMesh& mesh, int parts)
 {
     std::vector<Vector3> normals(mesh.triangles.size());
     const std::size_t count = normals.size(), n = static_cast<std::size_t>(parts);
     ForEachPart(parts, [&](int part) {
         const std::size_t end = count * static_cast<std::size_t>(part + 1) / n;
-        for (std::size_t t = count * static_cast<std::size_t>(part) / n; t < end; ++t) {
-            const auto& tri = mesh.triangles[t];
-            const Vector3& p0 = mesh.positions[tri[0]];
-            const Vector3& p1 = mesh.positions[tri[1]];
-            const Vector3& p2 = mesh.positions[tri[2]];
-            const double ex = double(p1.x) - p0.x, ey = double(p1.y) - p0.y, ez = double(p1.z) - p0.z;
-            const double fx = double(p2.x) - p0.x, fy = double(p2.y) - p0.y, fz = double(p2.z) - p0.z;
-            const double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
-            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-            if (length > 0.0 && std::isfinite(length))
-                normals[t] = Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length),
-                                     static_cast<float>(nz / length));
-        }
+        for (std::size_t t = count * static_cast<std::size_t>(part) / n; t < end; ++t)
+            normals[t] = mesh.FacetNormal(t);
     });
     return normals;
 }
@@ -354,6 +341,20 @@ void MatchAt(std::uint32_t v, std::uint64_t* first, std::uint64_t* last, const s
 
 bool FeatureEdges::Add(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel)
 {
+    std::vector<std::array<int, 2>> found;
+    if (!Find(mesh, angleDegrees, found, cancel))
+        return false;
+    if (mesh.edges.empty())
+        mesh.edges = std::move(found);
+    else
+        mesh.edges.insert(mesh.edges.end(), found.begin(), found.end());
+    return true;
+}
+
+bool FeatureEdges::Find(const TriangleMesh& mesh, float angleDegrees, std::vector<std::array<int, 2>>& edges,
+                        const std::atomic<bool>* cancel)
+{
+    edges.clear();
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int parts = ParallelParts(mesh.positions.size(), MinCornersPerPart);
     const std::size_t n = static_cast<std::size_t>(parts);
@@ -384,9 +385,9 @@ bool FeatureEdges::Add(TriangleMesh& mesh, float angleDegrees, const std::atomic
     std::size_t total = 0;
     for (const auto& part : found)
         total += part.size();
-    mesh.edges.reserve(mesh.edges.size() + total);
+    edges.reserve(total);
     for (const auto& part : found)
-        mesh.edges.insert(mesh.edges.end(), part.begin(), part.end());
+        edges.insert(edges.end(), part.begin(), part.end());
     return true;
 }
 

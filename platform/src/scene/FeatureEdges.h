@@ -2,7 +2,9 @@
 
 #include <VelmoraAPI/TriangleMesh.h>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace Tarvo {
 namespace API {
@@ -20,6 +22,11 @@ public:
     // smaller first), each running the way its first facet runs. Returns
     // false, with no edges added, when cancel (if given) became true.
     static bool Add(TriangleMesh& mesh, float angleDegrees, const std::atomic<bool>* cancel = nullptr);
+    // The same edges into edges (replacing what it held), leaving the mesh as
+    // it is: safe on any thread while others only read the mesh. Returns
+    // false, with edges empty, when cancel (if given) became true.
+    static bool Find(const TriangleMesh& mesh, float angleDegrees, std::vector<std::array<int, 2>>& edges,
+                     const std::atomic<bool>* cancel = nullptr);
 };
 
 } // namespace API

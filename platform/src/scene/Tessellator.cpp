@@ -1,5 +1,7 @@
 #include "scene/Tessellator.h"
 
+#include <VelmoraAPI/EntitySceneNode.h>
+
 #include "scene/FeatureEdges.h"
 #include "scene/MeshCorners.h"
 #include "scene/TopoShapeData.h"
@@ -178,7 +180,7 @@ TriangleMesh Tessellator::Tessellate(const TopoShapeData& shape, float deflectio
             DropTrianglesWithoutCorners(mesh);
             FillFlatNormals(mesh);
             if (mesh.edges.empty())
-                AddFeatureEdges(mesh, 30.0f);
+                AddFeatureEdges(mesh, EntitySceneNode::FeatureEdgeAngle);
         }
         break;
     case TopoShape::Kind::None:

@@ -10,12 +10,15 @@ namespace API {
 namespace {
 
 // Whether a mesh shape's mesh is already what a view draws: normals for its
-// corners and its edges. Such a mesh is shared by the node rather than
-// copied: a read file's mesh is most of the memory the read costs.
+// corners and its edges, or facet corners, which are drawn as they stand.
+// Such a mesh is shared by the node rather than copied: a read file's mesh
+// is most of the memory the read costs.
 bool IsComplete(const TopoShapeData& shape)
 {
-    return shape.kind == TopoShape::Kind::Mesh && shape.mesh && !shape.mesh->edges.empty() &&
-           shape.mesh->normals.size() == shape.mesh->positions.size();
+    if (shape.kind != TopoShape::Kind::Mesh || !shape.mesh)
+        return false;
+    const TriangleMesh& mesh = *shape.mesh;
+    return mesh.facetCorners || (!mesh.edges.empty() && mesh.normals.size() == mesh.positions.size());
 }
 
 } // namespace

@@ -104,12 +104,16 @@ DrawingCost::DrawingCost(const RenderScene& scene)
         m_Corners += item.mesh ? item.mesh->positions.size() : 0;
         m_Triangles += item.mesh ? item.mesh->triangles.size() : 0;
         m_Edges += item.mesh ? item.mesh->edges.size() : 0;
+        m_Edges += item.mesh && item.featureEdges ? item.featureEdges->size() : 0;
     }
     for (const RenderScene::Item& item : scene.items) {
         if (!item.mesh)
             continue;
         SampleTriangles(*item.mesh, projector, SampleStride(item.mesh->triangles.size(), m_Triangles, TriangleSamples));
-        SampleEdges(*item.mesh, projector, SampleStride(item.mesh->edges.size(), m_Edges, EdgeSamples));
+        SampleEdges(*item.mesh, item.mesh->edges, projector, SampleStride(item.mesh->edges.size(), m_Edges, EdgeSamples));
+        if (item.featureEdges)
+            SampleEdges(*item.mesh, *item.featureEdges, projector,
+                        SampleStride(item.featureEdges->size(), m_Edges, EdgeSamples));
     }
 }
 
@@ -135,12 +139,13 @@ void DrawingCost::SampleTriangles(const TriangleMesh& mesh, const Projector& pro
         m_Boxes[b].weight = static_cast<double>(count) / sampled;
 }
 
-void DrawingCost::SampleEdges(const TriangleMesh& mesh, const Projector& projector, std::size_t stride)
+void DrawingCost::SampleEdges(const TriangleMesh& mesh, const std::vector<std::array<int, 2>>& edges,
+                              const Projector& projector, std::size_t stride)
 {
-    const std::size_t count = mesh.edges.size(), first = m_Lines.size();
+    const std::size_t count = edges.size(), first = m_Lines.size();
     double sampled = 0;
     for (std::size_t i = 0; i < count; i += stride) {
-        const auto& e = mesh.edges[i];
+        const auto& e = edges[i];
         ++sampled;
         if (!NamesCorners(e, mesh.positions.size()))
             continue;

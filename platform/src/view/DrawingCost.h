@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -58,7 +59,9 @@ private:
 
     Work WorkAt(int width, int height, int scale, bool binned) const;
     void SampleTriangles(const TriangleMesh& mesh, const Projector& projector, std::size_t stride);
-    void SampleEdges(const TriangleMesh& mesh, const Projector& projector, std::size_t stride);
+    // Samples edges, lines between corners of mesh, every stride-th.
+    void SampleEdges(const TriangleMesh& mesh, const std::vector<std::array<int, 2>>& edges, const Projector& projector,
+                     std::size_t stride);
 
     int m_Width = 0;
     int m_Height = 0;

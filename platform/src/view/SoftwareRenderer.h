@@ -6,6 +6,7 @@
 
 #include "view/Camera.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ struct RenderScene
     {
         std::shared_ptr<const TriangleMesh> mesh;   // null for a geometry-less node
         Vector3 color;
+        // Lines found after the mesh was shown, drawn beside its own edges; may be null.
+        std::shared_ptr<const std::vector<std::array<int, 2>>> featureEdges;
         bool selected = false;
     };
     std::vector<Item> items;    // in scene order; the frame's node buffer holds index + 1

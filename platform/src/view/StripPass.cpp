@@ -1,6 +1,7 @@
 #include "view/StripPass.h"
 
 #include "scene/VectorMath.h"
+#include "view/CornerFacing.h"
 #include "view/DrawingThreads.h"
 #include "view/FrameBuffer.h"
 #include "scene/MeshCorners.h"
@@ -118,13 +119,14 @@ void StripPass::ProjectCornersOfPart(int part)
         const std::size_t count = mesh->positions.size();
         const std::size_t from = count * part / parts, to = count * (part + 1) / parts;
         std::vector<ProjectedCorner>& out = m_Corners[n];
+        CornerFacing facing(*mesh, m_Light);
         for (std::size_t i = from; i < to; ++i) {
             if (CancelledAt(i - from + 1, m_Cancel))
                 return;
             double x, y, depth;
             m_Projector.Project(mesh->positions[i], x, y, depth);
-            float facing = i < mesh->normals.size() ? std::fabs(Dot(Normalized(mesh->normals[i]), m_Light)) : 1.0f;
-            float light = 0.3f + 0.7f * (facing >= 0.0f ? facing : 1.0f);
+            const float towards = facing.At(i);
+            float light = 0.3f + 0.7f * (towards >= 0.0f ? towards : 1.0f);
             bool inside = x >= xmin && x <= xmax && y >= ymin && y <= ymax && depth <= NearPlane && depth >= FarPlane;
             out[i] =
                 ProjectedCorner{Corner{inside ? static_cast<float>(x) : 0.0f, inside ? static_cast<float>(y) : 0.0f,
@@ -325,20 +327,25 @@ bool StripPass::DrawEdges(Rasteriser& rasteriser, int rowBegin, int rowEnd) cons
         const Vector3 rgb = item.selected ? SoftwareRenderer::SelectionColor : item.color;
         const std::uint32_t color = Pack(rgb.x * 0.35f, rgb.y * 0.35f, rgb.z * 0.35f);
         std::size_t done = 0;
-        for (const auto& e : mesh.edges) {
-            if (CancelledAt(++done, m_Cancel))
-                return false;
-            if (!NamesCorners(e, mesh.positions.size()))
-                continue;
-            const ProjectedCorner& pa = projected[e[0]];
-            const ProjectedCorner& pb = projected[e[1]];
-            if (pa.inside && pb.inside &&
-                (std::max(pa.c.y, pb.c.y) + reachAbove < static_cast<float>(rowBegin) ||
-                 std::min(pa.c.y, pb.c.y) - reachBelow >= static_cast<float>(rowEnd)))
-                continue;
-            rasteriser.Line(ProjectLine(m_Projector, mesh.positions[e[0]]),
-                            ProjectLine(m_Projector, mesh.positions[e[1]]), color, m_LineWidth, true, m_Bias);
-        }
+        auto draw = [&](const std::vector<std::array<int, 2>>& edges) {
+            for (const auto& e : edges) {
+                if (CancelledAt(++done, m_Cancel))
+                    return false;
+                if (!NamesCorners(e, mesh.positions.size()))
+                    continue;
+                const ProjectedCorner& pa = projected[e[0]];
+                const ProjectedCorner& pb = projected[e[1]];
+                if (pa.inside && pb.inside &&
+                    (std::max(pa.c.y, pb.c.y) + reachAbove < static_cast<float>(rowBegin) ||
+                     std::min(pa.c.y, pb.c.y) - reachBelow >= static_cast<float>(rowEnd)))
+                    continue;
+                rasteriser.Line(ProjectLine(m_Projector, mesh.positions[e[0]]),
+                                ProjectLine(m_Projector, mesh.positions[e[1]]), color, m_LineWidth, true, m_Bias);
+            }
+            return true;
+        };
+        if (!draw(mesh.edges) || (item.featureEdges && !draw(*item.featureEdges)))
+            return false;
     }
     return true;
 }

@@ -179,7 +179,8 @@ RenderScene ViewState::MakeRenderScene(int frameWidth, int frameHeight) const
     scene.items.reserve(nodes.size());
     for (const SceneNode& node : nodes) {
         const SceneNodeData& data = *node.GetData();
-        scene.items.push_back(RenderScene::Item{data.mesh, data.color, !selected.IsNull() && node == selected});
+        scene.items.push_back(
+            RenderScene::Item{data.mesh, data.color, data.featureEdges, !selected.IsNull() && node == selected});
     }
     scene.camera = camera;
     scene.width = frameWidth;
