@@ -1,8 +1,12 @@
 // Costs of the platform's file readers, each against what a user would
 // otherwise pick, measured in the same run:
 //   STL (binary and ASCII, 10^6 and 10^7 facets)
-//                           StlReader::ReadFile and the node the views draw,
-//                           the mesh with its feature edges, beside admesh's plain read
+//                           StlReader::ReadFile and the node the views draw:
+//                           the mesh alone, shown first as the demo shows it;
+//                           the mesh with its feature edges in one read; the
+//                           mesh and then its edges found after; and apart,
+//                           the edge search and handing its edges to the node;
+//                           beside admesh's plain read
 //                           (and its read with the neighbour search) and
 //                           assimp's import, in alternating rounds; medians,
 //                           ranges, and the peak memory of one read per facet
@@ -15,6 +19,7 @@
 //                           the same bytes with the same options, in
 //                           alternating rounds.
 // VELMORA_BENCH_STL_MAX (facets, default 10000000) leaves the larger sizes out.
+#include <VelmoraAPI/EntitySceneNode.h>
 #include <VelmoraAPI/StlReader.h>
 #include <VelmoraAPI/TopoShapeConvert.h>
 #include <VelmoraAPI/UiCommandManager.h>
@@ -30,6 +35,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -226,6 +232,61 @@ const Reader Ours{"StlReader (mesh and feature edges)", [](const std::string& pa
                           Fail("StlReader", "no node for " + path);
                   }};
 
+// What a user waits for before the first picture when the edges come
+// later, as the demo reads: the mesh read without them and its node.
+Tarvo::API::EntitySceneNode ShownFirst(const std::string& path)
+{
+    Tarvo::API::StlReader::Options options;
+    options.featureEdges = false;
+    std::string error;
+    const Tarvo::API::TopoShape shape = Tarvo::API::StlReader::ReadFile(path, error, options);
+    if (shape.IsNull())
+        Fail("StlReader", error);
+    Tarvo::API::EntitySceneNode node = Tarvo::API::TopoShapeConvert().ToEntityNode(shape, 0.0f);
+    if (!node.GetMesh())
+        Fail("StlReader", "no node for " + path);
+    return node;
+}
+
+const Reader OursShownFirst{"StlReader (mesh shown first, edges after)",
+                            [](const std::string& path) { ShownFirst(path); }};
+
+// The whole work of that way, on one thread: the mesh, then its edges found
+// and handed to the node. Its peak is what the read costs at most over its life.
+const Reader OursThenEdges{"StlReader (mesh, then its edges found)", [](const std::string& path) {
+                               Tarvo::API::EntitySceneNode node = ShownFirst(path);
+                               std::vector<std::array<int, 2>> edges;
+                               if (!node.FindFeatureEdges(edges))
+                                   Fail("StlReader", "no edges for " + path);
+                               node.SetFeatureEdges(std::move(edges));
+                           }};
+
+// The two steps after the mesh is shown, apart: the search on its worker, and
+// handing the edges to the node, which is all the GUI thread does for them.
+void EdgesAfterTheMesh(const std::string& path, int rounds)
+{
+    std::vector<double> search, handOver;
+    std::size_t count = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Tarvo::API::EntitySceneNode node = ShownFirst(path);
+        std::vector<std::array<int, 2>> edges;
+        auto start = std::chrono::steady_clock::now();
+        if (!node.FindFeatureEdges(edges))
+            Fail("StlReader", "no edges for " + path);
+        search.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        count = edges.size();
+        start = std::chrono::steady_clock::now();
+        node.SetFeatureEdges(std::move(edges));
+        handOver.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const Figure found = Summarise(search);
+    std::printf("STL edges after the mesh is shown: %zu edges found on a worker in %.0f ms (%.0f-%.0f), handed to "
+                "the node on the GUI thread in at most %.3f ms\n",
+                count, found.median * 1e3, found.low * 1e3, found.high * 1e3,
+                *std::max_element(handOver.begin(), handOver.end()) * 1e3);
+    std::fflush(stdout);
+}
+
 #ifdef VELMORA_BENCH_ADMESH
 const Reader AdmeshPlain{"admesh read", [](const std::string& path) {
                              stl_file stl = {};
@@ -350,9 +411,11 @@ int main(int argc, char** argv)
     // --commands [N]: only the command file reads against pugixml (of N
     // records), for a profiler.
     const bool commandsOnly = argc > 1 && std::strcmp(argv[1], "--commands") == 0;
+    // --stl: only the STL reads.
+    const bool stlOnly = argc > 1 && std::strcmp(argv[1], "--stl") == 0;
     if (commandsOnly && argc > 2) {
         CompareCommandFileRead(dir, std::strtoul(argv[2], nullptr, 10));
-    } else {
+    } else if (!stlOnly) {
         for (std::size_t records : {std::size_t(10000), std::size_t(100000)})
             CompareCommandFileRead(dir, records);
     }
@@ -378,23 +441,28 @@ int main(int argc, char** argv)
         WriteBinary(binary, grid);
         std::vector<Reader> binaryReaders;
 #ifdef VELMORA_BENCH_ADMESH
-        binaryReaders = {AdmeshPlain, Ours, AdmeshNeighbours};
+        binaryReaders = {AdmeshPlain, OursShownFirst, Ours, OursThenEdges, AdmeshNeighbours};
 #else
-        binaryReaders = {Ours};
+        binaryReaders = {OursShownFirst, Ours, OursThenEdges};
 #endif
         Compare("binary", binary, grid.Facets(), rounds, binaryReaders);
+        EdgesAfterTheMesh(binary, rounds);
         std::filesystem::remove(binary);
 
         const std::string ascii = (dir / "grid-ascii.stl").string();
         WriteAscii(ascii, grid);
         std::vector<Reader> asciiReaders;
 #ifdef VELMORA_BENCH_ASSIMP
-        asciiReaders = {AssimpImport, Ours};
+        asciiReaders = {AssimpImport, OursShownFirst, Ours};
 #else
-        asciiReaders = {Ours};
+        asciiReaders = {OursShownFirst, Ours};
 #endif
         Compare("ASCII", ascii, grid.Facets(), rounds, asciiReaders);
         std::filesystem::remove(ascii);
+    }
+    if (stlOnly) {
+        std::filesystem::remove_all(dir);
+        return 0;
     }
 
     const std::string withReferences = (dir / "references.xml").string();
