@@ -319,7 +319,8 @@ Frame PictureOf(View3d& view, const EntitySceneNode& node)
 // picture is the one of the same mesh carrying those normals on its corners.
 TEST_F(ViewDrawingTest, FacetCornersAreShadedWithTheirFacetsNormals)
 {
-    const TriangleMesh lean = FacetPyramid();
+    TriangleMesh lean = FacetPyramid();
+    lean.edges.clear();  // only the shading is looked at
     TriangleMesh withNormals = lean;
     withNormals.facetCorners = false;
     for (std::size_t corner = 0; corner < lean.positions.size(); ++corner)
@@ -328,13 +329,14 @@ TEST_F(ViewDrawingTest, FacetCornersAreShadedWithTheirFacetsNormals)
     const Frame expected = PictureOf(m_View, EntitySceneNode(withNormals));
     const Frame got = PictureOf(m_View, EntitySceneNode(lean));
     EXPECT_TRUE(got.pixels == expected.pixels);
-    // Facets turned differently are lit differently: more than one shade.
+    // Facets turned differently are lit differently: several shades of the
+    // node's grey, whose blue is a little stronger than its red and green.
     std::vector<std::uint32_t> shades;
     for (std::uint32_t p : got.pixels)
-        if (IsWarmSurface(p) || (Red(p) > 60 && Red(p) == Green(p)))
+        if (Red(p) == Green(p) && Blue(p) > Red(p) && Blue(p) < Red(p) + 20 && Red(p) > 40)
             shades.push_back(p);
     std::sort(shades.begin(), shades.end());
-    EXPECT_GE(std::unique(shades.begin(), shades.end()) - shades.begin(), 2);
+    EXPECT_GE(std::unique(shades.begin(), shades.end()) - shades.begin(), 3);
 }
 
 // Edges found after a mesh is shown are drawn from the next picture, as if

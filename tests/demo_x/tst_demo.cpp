@@ -452,7 +452,6 @@ void TestDemo::edgesFollowTheShownMesh()
 void TestDemo::closingTheWindowWhileEdgesAreFound()
 {
     QVERIFY(m_Dir.isValid());
-    QSignalSpy found(m_Window, &Demo::DemoWindow::StlEdgesFound);
     QVERIFY(m_Window->OpenStlFile(WriteFile(m_Dir, QStringLiteral("many.stl"), ManyFacets(60000))));
     delete m_Window;
     m_Window = nullptr;

@@ -32,12 +32,18 @@ struct TriangleMesh
 
     /// The unit normal of the plane through the corners of the triangle (which
     /// must exist and name corners the mesh has), or (0, 0, 0) when they lie on
-    /// one line or point. Computed in double, so that corners anywhere in
-    /// float's range give a finite normal.
+    /// one line or point: PlaneNormal of its corners.
     Vector3 FacetNormal(std::size_t triangle) const
     {
         const std::array<int, 3>& t = triangles[triangle];
-        const Vector3 &a = positions[t[0]], &b = positions[t[1]], &c = positions[t[2]];
+        return PlaneNormal(positions[t[0]], positions[t[1]], positions[t[2]]);
+    }
+
+    /// The unit normal of the plane through a, b and c (turning from a to b to
+    /// c), or (0, 0, 0) when they lie on one line or point. Computed in
+    /// double, so that corners anywhere in float's range give a finite normal.
+    static Vector3 PlaneNormal(const Vector3& a, const Vector3& b, const Vector3& c)
+    {
         const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, ez = double(b.z) - a.z;
         const double fx = double(c.x) - a.x, fy = double(c.y) - a.y, fz = double(c.z) - a.z;
         const double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;

@@ -110,16 +110,11 @@ private:
 };
 
 // Whether the corners span a plane: false for a facet without area, whose
-// corners lie on one line or point. Computed in double, as the mesh's
-// FacetNormal is, so that the two agree for corners anywhere in float's range.
+// corners lie on one line or point (the mesh shades it with no normal).
 bool SpansPlane(const Vector3 (&corners)[3])
 {
-    const double ex = double(corners[1].x) - corners[0].x, ey = double(corners[1].y) - corners[0].y,
-                 ez = double(corners[1].z) - corners[0].z;
-    const double fx = double(corners[2].x) - corners[0].x, fy = double(corners[2].y) - corners[0].y,
-                 fz = double(corners[2].z) - corners[0].z;
-    const double nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
-    return nx * nx + ny * ny + nz * nz > 0.0;
+    const Vector3 normal = TriangleMesh::PlaneNormal(corners[0], corners[1], corners[2]);
+    return normal.x != 0.0f || normal.y != 0.0f || normal.z != 0.0f;
 }
 
 // Adds a facet with corners of its own; it is shaded with its plane's normal.

@@ -2,10 +2,7 @@
 
 #include "scene/FeatureEdges.h"
 #include "scene/SceneNodeData.h"
-#include "scene/MeshCorners.h"
 #include "scene/Tessellator.h"
-
-#include <algorithm>
 
 namespace Tarvo {
 namespace API {
@@ -32,10 +29,7 @@ bool EntitySceneNode::FindFeatureEdges(std::vector<std::array<int, 2>>& edges, f
     if (!mesh)
         return false;
     // A triangle naming a corner the mesh lacks is left out, as it is when drawn.
-    const std::size_t corners = mesh->positions.size();
-    const bool named = std::all_of(mesh->triangles.begin(), mesh->triangles.end(),
-                                   [corners](const std::array<int, 3>& t) { return NamesCorners(t, corners); });
-    if (named)
+    if (Tessellator::NamesOnlyItsCorners(*mesh))
         return FeatureEdges::Find(*mesh, angleDegrees, edges, cancel);
     TriangleMesh drawn = *mesh;
     Tessellator::DropTrianglesWithoutCorners(drawn);

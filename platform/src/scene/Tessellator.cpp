@@ -189,14 +189,20 @@ TriangleMesh Tessellator::Tessellate(const TopoShapeData& shape, float deflectio
     return mesh;
 }
 
-void Tessellator::DropTrianglesWithoutCorners(TriangleMesh& mesh)
+bool Tessellator::NamesOnlyItsCorners(const TriangleMesh& mesh)
 {
     const std::size_t corners = mesh.positions.size();
-    auto named = [corners](const std::array<int, 3>& t) { return NamesCorners(t, corners); };
-    if (std::all_of(mesh.triangles.begin(), mesh.triangles.end(), named))
+    return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                       [corners](const std::array<int, 3>& t) { return NamesCorners(t, corners); });
+}
+
+void Tessellator::DropTrianglesWithoutCorners(TriangleMesh& mesh)
+{
+    if (NamesOnlyItsCorners(mesh))
         return;
+    const std::size_t corners = mesh.positions.size();
     mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
-                                        [&](const std::array<int, 3>& t) { return !named(t); }),
+                                        [corners](const std::array<int, 3>& t) { return !NamesCorners(t, corners); }),
                          mesh.triangles.end());
 }
 

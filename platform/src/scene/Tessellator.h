@@ -37,6 +37,8 @@ public:
     // an application's mesh may hold any index, and nothing can be drawn of
     // such a triangle.
     static void DropTrianglesWithoutCorners(TriangleMesh& mesh);
+    // Whether every triangle names corners the mesh has.
+    static bool NamesOnlyItsCorners(const TriangleMesh& mesh);
 };
 
 } // namespace API
