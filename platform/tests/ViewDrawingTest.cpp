@@ -794,6 +794,101 @@ TEST_F(ViewDrawingTest, CostlySceneShowsEveryMoveAndEndsWithTheSamePictureAsWith
     still.OnDestroy();
 }
 
+// Thin triangles across the view, each its own three feature edges, at the
+// same height (level) or each at a height of its own; two specks at opposite
+// corners give both scenes the same bounds.
+TopoShape AcrossTheView(int count, bool level)
+{
+    TriangleMesh mesh;
+    auto add = [&mesh](Vector3 a, Vector3 b, Vector3 c) {
+        const int base = static_cast<int>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), {a, b, c});
+        mesh.triangles.push_back({base, base + 1, base + 2});
+    };
+    for (int t = 0; t < count; ++t) {
+        const float y = level ? 0.0f : -390.0f + 780.0f * static_cast<float>(t) / static_cast<float>(count);
+        const float z = static_cast<float>(t) * 0.01f;
+        add(Vector3(-400, y, z), Vector3(400, y, z), Vector3(0, y + 0.5f, z));
+    }
+    add(Vector3(-400, -400, 0), Vector3(-399, -400, 0), Vector3(-400, -399, 0));
+    add(Vector3(400, 400, 0), Vector3(399, 400, 0), Vector3(400, 399, 0));
+    return TopoShape::MakeMesh(mesh);
+}
+
+// The rows of a picture are shared out over the threads in strips, and a
+// picture is not done before its costliest strip: edges that all lie on one
+// row cost their one strip all of their steps, however many threads draw the
+// rest. Such a picture must not be expected as soon as the same work spread
+// over every row, or a coarse one is drawn on the caller's thread and holds
+// it several times longer than expected.
+TEST_F(ViewDrawingTest, WorkOnFewRowsIsNotExpectedToBeSharedOutOverTheThreads)
+{
+    if (std::thread::hardware_concurrency() < 4)
+        GTEST_SKIP() << "fewer than four cores: one strip per thread is all there is";
+    DrawingProbe::SetDrawingThreads(4);
+    double expected[2] = {};
+    for (bool level : {true, false}) {
+        View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+        view.OnSize(640, 480);
+        AddShape(view, AcrossTheView(3000, level), 1, Warm);
+        view.ExecuteCommand("TopView", "");
+        view.ExecuteCommand("ZoomToFit", "");
+        expected[level ? 0 : 1] = DrawingProbe::EstimatedDrawingTime(view, 1);
+        view.OnDestroy();
+    }
+    DrawingProbe::SetDrawingThreads(0);
+    EXPECT_GT(expected[0], 2.0 * expected[1]) << "level " << expected[0] << " ms, spread " << expected[1] << " ms";
+}
+
+// A coarse picture is drawn on the view's own thread only when it is
+// expected to take well within the budget (a third of it): how long a
+// coarse picture takes depends on how the triangles lie in the view, and an
+// expectation learnt at another camera may miss by twice or more. Otherwise
+// the worker draws it and the view shows it from the tick it is done.
+TEST_F(ViewDrawingTest, ACoarsePictureIsDrawnAtOnceOnlyWellWithinTheBudget)
+{
+    struct Case
+    {
+        const char* what;
+        double coarseMs;    // what every coarse picture is expected to take
+        bool drawnAtOnce;
+    };
+    const Case cases[] = {
+        {"well within the budget", 5.0, true},
+        {"within the budget, but not well within", 20.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View3d view = GlobalInstance::application.CreateView(0, 100, 100);
+        view.OnSize(480, 360);
+        AddShape(view, CoveringTriangles(4000), 1, Warm);
+        ASSERT_TRUE(TickUntilStill(view));
+        // Expectations as if measured: the full picture far over the
+        // budget, every coarse one at the case's time.
+        DrawingProbe::ReportDrawingTime(view, 1, 10.0, 1000.0);
+        for (int round = 0; round < 20; ++round) {
+            for (int scale : {2, 4, 8, 16, 32}) {
+                const double estimate = DrawingProbe::EstimatedDrawingTime(view, scale);
+                ASSERT_GT(estimate, c.coarseMs / 64) << "the scene is too cheap to be expected that slow";
+                DrawingProbe::ReportDrawingTime(view, scale, 10.0, 10.0 * c.coarseMs / estimate);
+            }
+        }
+        ASSERT_NEAR(DrawingProbe::ExpectedDrawingTime(view, 2, DrawingProbe::EstimatedDrawingTime(view, 2)), c.coarseMs,
+                    0.05 * c.coarseMs);
+
+        view.OnLButtonDown(Left(100, 100));
+        const std::uint64_t rendered = view.GetRenderer().GetFramesRendered();
+        view.OnMouseMove(Left(120, 110));
+        view.Redraw();
+        EXPECT_EQ(view.GetRenderer().GetFramesRendered(), rendered + (c.drawnAtOnce ? 1 : 0));
+        ASSERT_TRUE(TickUntil(view, [&] { return view.GetRenderer().GetFramesRendered() > rendered; }));
+        EXPECT_EQ(DrawingProbe::FrameScale(view), c.drawnAtOnce ? 2 : 32);
+        EXPECT_EQ(ReadFrame(view).pixels, PictureAtFrameScale(view));
+        view.OnButtonUp(At(120, 110));
+        view.OnDestroy();
+    }
+}
+
 // Pictures are drawn in bands of rows on all cores, a coarse one down to a
 // single row per band, and a large mesh is first sorted into the bands: every
 // pixel must still come out exactly as one thread draws it, at every scale.

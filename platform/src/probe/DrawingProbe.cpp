@@ -1,5 +1,6 @@
 #include "probe/DrawingProbe.h"
 
+#include "view/DrawingCost.h"
 #include "view/DrawingThreads.h"
 #include "view/FrameBuffer.h"
 #include "view/RenderJob.h"
@@ -49,6 +50,14 @@ void DrawingProbe::ReportDrawingTime(const View& view, int scale, double estimat
 {
     if (const std::shared_ptr<ViewState>& state = view.GetState())
         state->NoteDrawingTime(scale, estimatedMs, measuredMs);
+}
+
+double DrawingProbe::EstimatedDrawingTime(const View& view, int scale)
+{
+    const std::shared_ptr<ViewState>& state = view.GetState();
+    if (!state || !state->valid)
+        return 0.0;
+    return DrawingCost(state->MakeRenderScene(state->FrameWidth(), state->FrameHeight())).Plan(scale).milliseconds;
 }
 
 double DrawingProbe::ExpectedDrawingTime(const View& view, int scale, double estimatedMs)

@@ -39,6 +39,10 @@ public:
     /// estimated to take estimatedMs and took measuredMs, as its own drawing
     /// does.
     static void ReportDrawingTime(const View& view, int scale, double estimatedMs, double measuredMs);
+    /// What the renderer's cost model expects the view's picture as it is now
+    /// to take at that scale (1: the full one), before the view corrects it
+    /// by what it measured; 0 for a view that is gone.
+    static double EstimatedDrawingTime(const View& view, int scale);
     /// What the view now expects a picture estimated at estimatedMs to take
     /// at that scale: the time it holds against its drawing budget.
     static double ExpectedDrawingTime(const View& view, int scale, double estimatedMs);

@@ -193,6 +193,46 @@ DrawingCost::Work DrawingCost::WorkAt(int width, int height, int scale, bool bin
     return work;
 }
 
+// The shared work laid out over the picture's rows as WorkAt counts it: a
+// triangle's pixels and rows on the rows it covers, its setup on its first
+// row, a line's steps spread evenly over the rows it crosses (a level line
+// puts all of them on one row), then summed strip by strip.
+double DrawingCost::HeaviestStrip(int width, int height, int scale, int strips) const
+{
+    std::vector<double> change(static_cast<std::size_t>(height) + 1, 0.0), once(static_cast<std::size_t>(height), 0.0);
+    auto rowOf = [&](double y) { return std::clamp(static_cast<int>(std::floor(y / scale)), 0, height - 1); };
+    auto spread = [&](int first, int last, double perRow) {
+        change[first] += perRow;
+        change[last + 1] -= perRow;
+    };
+    for (const Box& box : m_Boxes) {
+        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
+        if (w <= 0 || CoveredRows(box.lo[1], box.hi[1], scale, height) <= 0)
+            continue;
+        const int first = rowOf(box.lo[1]), last = rowOf(box.hi[1]);
+        spread(first, last, ((w + 1) * PixelCost + TriangleRowCost) * box.weight);
+        once[first] += TriangleSetupCost * box.weight;
+    }
+    for (const Line& line : m_Lines) {
+        if (CoveredRows(line.top, line.bottom, scale, height) < 0)
+            continue;
+        const int first = rowOf(line.top), last = rowOf(line.bottom);
+        const double steps = std::min(line.length / scale, double(width + height));
+        spread(first, last, steps * LinePixelCost * line.weight / (last - first + 1));
+        once[first] += LineSetupCost * line.weight;
+    }
+    double heaviest = 0, perRow = 0;
+    for (int strip = 0, row = 0; strip < strips; ++strip) {
+        double work = 0;
+        for (const int end = height * (strip + 1) / strips; row < end; ++row) {
+            perRow += change[row];
+            work += perRow + once[row];
+        }
+        heaviest = std::max(heaviest, work);
+    }
+    return heaviest;
+}
+
 DrawingPlan DrawingCost::Plan(int scale) const
 {
     DrawingPlan plan;
@@ -210,7 +250,9 @@ DrawingPlan DrawingCost::Plan(int scale) const
     plan.workers =
         std::clamp(static_cast<int>(std::min<std::size_t>(perThread, 1024)), plan.bands, std::max(plan.bands, threads));
     plan.strips = StripCount(width, height, plan.bands, (plan.binned ? 0 : m_Triangles) + m_Edges);
-    const double ns = work.allThreads / plan.workers + (work.shared + plan.strips * work.perStrip) / plan.bands;
+    const double spread = (work.shared + plan.strips * work.perStrip) / plan.bands;
+    const double heaviest = HeaviestStrip(width, height, scale, plan.strips) + work.perStrip;
+    const double ns = work.allThreads / plan.workers + std::max(spread, heaviest);
     plan.milliseconds = ns * 1e-6;
     return plan;
 }

@@ -58,6 +58,9 @@ private:
     };
 
     Work WorkAt(int width, int height, int scale, bool binned) const;
+    // The shared work of the costliest of that many strips of rows: a
+    // picture is not done before it, however many threads share the rest.
+    double HeaviestStrip(int width, int height, int scale, int strips) const;
     void SampleTriangles(const TriangleMesh& mesh, const Projector& projector, std::size_t stride);
     // Samples edges, lines between corners of mesh, every stride-th.
     void SampleEdges(const TriangleMesh& mesh, const std::vector<std::array<int, 2>>& edges, const Projector& projector,

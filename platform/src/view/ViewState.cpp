@@ -37,7 +37,10 @@ constexpr long long MaxFramePixels = 16ll * 1024 * 1024;
 constexpr double DrawBudget = 30.0;
 // Until a view has measured one of its pictures, its estimates are held
 // against a budget this many times smaller: how far the estimate is off on
-// this machine, with its present load, is not known yet.
+// this machine, with its present load, is not known yet. Coarse pictures
+// always are: with few rows to share out over the threads, what they take
+// depends most on how the triangles and edges lie in the view, and a
+// correction measured at another camera may miss by twice or more.
 constexpr double UncheckedMargin = 3.0;
 // The coarsest picture: one pixel for 32 x 32.
 constexpr int MaxCoarseScale = 32;
@@ -379,14 +382,16 @@ bool ViewState::RenderIfChanged()
         return true;
     }
     if (!refine) {
-        // At once: the picture at the finest scale that fits the budget.
+        // At once: the picture at the finest scale that fits a coarse
+        // picture's budget.
+        const double coarseBudget = DrawBudget / UncheckedMargin;
         std::size_t k = 1;
-        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > budget)
+        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > coarseBudget)
             ++k;
         // A large scene, or not even the coarsest fits (a mesh of millions
         // of triangles costs per triangle at any scale): the worker draws
         // it, and the view shows the picture it has until then.
-        if ((large || CorrectedEstimate(estimates[k], scales[k]) > budget) &&
+        if ((large || CorrectedEstimate(estimates[k], scales[k]) > coarseBudget) &&
             StartJob(std::move(scene), scales[k], estimates[k], interactive))
             return collected;
         draw(scales[k], estimates[k]);
