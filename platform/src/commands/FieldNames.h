@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tarvo {
 namespace API {
 
@@ -12,6 +16,12 @@ struct FieldName
 {
     std::string_view name;
     int field;
+#if defined(__SSE2__)
+    // The name with its '=' in the first bytes of sixteen, and which bytes
+    // those are: a name is matched with one comparison of sixteen bytes.
+    __m128i pattern;
+    __m128i mask;
+#endif
 };
 
 // The names of the records' fields by their first byte, so that a reader
@@ -24,15 +34,24 @@ public:
     static const FieldNames& Known();
 
     // The field name that text starts with, followed by '=', or null. The
-    // text ends with a zero byte, which ends every comparison.
-    const FieldName* At(const char* text) const
+    // text has available bytes and then a zero byte, which ends every
+    // comparison.
+    const FieldName* At(const char* text, std::size_t available) const
     {
-        for (const FieldName& candidate : m_ByFirst[static_cast<unsigned char>(text[0])]) {
-            const std::size_t n = candidate.name.size();
-            std::size_t k = 1;
-            while (k < n && text[k] == candidate.name[k])
-                ++k;
-            if (k == n && text[n] == '=')
+        const std::vector<FieldName>& candidates = m_ByFirst[static_cast<unsigned char>(text[0])];
+#if defined(__SSE2__)
+        if (available >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+            for (const FieldName& candidate : candidates) {
+                if (candidate.name.size() < 16 ? SameBytes(chunk, candidate) : StartsWith(text, candidate))
+                    return &candidate;
+            }
+            return nullptr;
+        }
+#endif
+        (void)available;
+        for (const FieldName& candidate : candidates) {
+            if (StartsWith(text, candidate))
                 return &candidate;
         }
         return nullptr;
@@ -40,6 +59,23 @@ public:
 
 private:
     FieldNames();
+
+    // Whether text starts with the candidate's name and '=', byte by byte.
+    static bool StartsWith(const char* text, const FieldName& candidate)
+    {
+        const std::size_t n = candidate.name.size();
+        std::size_t k = 1;
+        while (k < n && text[k] == candidate.name[k])
+            ++k;
+        return k == n && text[n] == '=';
+    }
+#if defined(__SSE2__)
+    static bool SameBytes(__m128i chunk, const FieldName& candidate)
+    {
+        const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(chunk, candidate.mask), candidate.pattern);
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
+#endif
 
     std::vector<FieldName> m_ByFirst[256];
 };

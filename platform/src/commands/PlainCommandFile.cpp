@@ -177,7 +177,7 @@ bool PlainCommandFile::Attribute(bool collect)
     // The text ends with a zero byte, which is of no kind: no bound is needed.
     if (!Is(text[at], NameStart))
         return false;
-    const FieldName* const known = m_FieldNames.At(text + at);
+    const FieldName* const known = m_FieldNames.At(text + at, m_Length - at);
     if (known) {
         at += known->name.size();
     } else {
