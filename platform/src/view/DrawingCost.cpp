@@ -200,21 +200,26 @@ DrawingCost::Work DrawingCost::WorkAt(int width, int height, int scale, bool bin
 double DrawingCost::HeaviestStrip(int width, int height, int scale, int strips) const
 {
     std::vector<double> change(static_cast<std::size_t>(height) + 1, 0.0), once(static_cast<std::size_t>(height), 0.0);
-    auto rowOf = [&](double y) { return std::clamp(static_cast<int>(std::floor(y / scale)), 0, height - 1); };
+    // Clamped before the conversion: a corner near the float limit projects
+    // far outside any int, and one that does not project is not a number.
+    auto rowOf = [&](double y) {
+        const double row = std::floor(y / scale);
+        return row >= 0.0 ? static_cast<int>(std::min(row, double(height - 1))) : 0;
+    };
     auto spread = [&](int first, int last, double perRow) {
         change[first] += perRow;
         change[last + 1] -= perRow;
     };
     for (const Box& box : m_Boxes) {
         const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
-        if (w <= 0 || CoveredRows(box.lo[1], box.hi[1], scale, height) <= 0)
+        if (!(w > 0) || !(CoveredRows(box.lo[1], box.hi[1], scale, height) > 0))
             continue;
         const int first = rowOf(box.lo[1]), last = rowOf(box.hi[1]);
         spread(first, last, ((w + 1) * PixelCost + TriangleRowCost) * box.weight);
         once[first] += TriangleSetupCost * box.weight;
     }
     for (const Line& line : m_Lines) {
-        if (CoveredRows(line.top, line.bottom, scale, height) < 0)
+        if (!(CoveredRows(line.top, line.bottom, scale, height) >= 0))
             continue;
         const int first = rowOf(line.top), last = rowOf(line.bottom);
         const double steps = std::min(line.length / scale, double(width + height));
