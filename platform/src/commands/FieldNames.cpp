@@ -16,10 +16,9 @@ FieldName Made(std::string_view name, int field)
     made.name = name;
     made.field = field;
 #if defined(__SSE2__)
-    // A name of fifteen bytes or more is matched byte by byte.
     const std::string withEquals = std::string(name) + "=";
     alignas(16) char pattern[16] = {}, mask[16] = {};
-    if (withEquals.size() <= 16) {
+    if (name.size() <= FieldName::LongestPatterned) {
         std::copy(withEquals.begin(), withEquals.end(), pattern);
         std::fill(mask, mask + withEquals.size(), static_cast<char>(0xFF));
     }

@@ -16,6 +16,9 @@ struct FieldName
 {
     std::string_view name;
     int field;
+    // The longest name whose '=' fits in the sixteen bytes of its pattern;
+    // a longer one is matched byte by byte.
+    static constexpr std::size_t LongestPatterned = 15;
 #if defined(__SSE2__)
     // The name with its '=' in the first bytes of sixteen, and which bytes
     // those are: a name is matched with one comparison of sixteen bytes.
@@ -43,7 +46,7 @@ public:
         if (available >= 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
             for (const FieldName& candidate : candidates) {
-                if (candidate.name.size() < 16 ? SameBytes(chunk, candidate) : StartsWith(text, candidate))
+                if (candidate.name.size() <= FieldName::LongestPatterned ? SameBytes(chunk, candidate) : StartsWith(text, candidate))
                     return &candidate;
             }
             return nullptr;

@@ -56,6 +56,13 @@ double CoveredRows(double top, double bottom, int scale, int height)
     return std::min(bottom / scale, double(height)) - std::max(top / scale, 0.0);
 }
 
+// Columns of a picture of that width at 1/scale that the full-size columns
+// left ... right cover (negative when none).
+double CoveredColumns(double left, double right, int scale, int width)
+{
+    return std::min(right / scale, double(width)) - std::max(left / scale, 0.0);
+}
+
 // Bands of rows for a picture of that work: about half a millisecond of one
 // core's work per band, so that small pictures stay on the calling thread. A
 // coarse picture has few rows but may still be costly, so a band may be a
@@ -165,7 +172,7 @@ DrawingCost::Work DrawingCost::WorkAt(int width, int height, int scale, bool bin
 {
     double area = 0, rows = 0, triangles = 0, triangleShare = 0;
     for (const Box& box : m_Boxes) {
-        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
+        const double w = CoveredColumns(box.lo[0], box.hi[0], scale, width);
         const double h = CoveredRows(box.lo[1], box.hi[1], scale, height);
         if (w > 0 && h > 0) {
             area += (w + 1) * (h + 1) * box.weight;
@@ -211,7 +218,7 @@ double DrawingCost::HeaviestStrip(int width, int height, int scale, int strips) 
         change[last + 1] -= perRow;
     };
     for (const Box& box : m_Boxes) {
-        const double w = std::min(box.hi[0] / scale, double(width)) - std::max(box.lo[0] / scale, 0.0);
+        const double w = CoveredColumns(box.lo[0], box.hi[0], scale, width);
         if (!(w > 0) || !(CoveredRows(box.lo[1], box.hi[1], scale, height) > 0))
             continue;
         const int first = rowOf(box.lo[1]), last = rowOf(box.hi[1]);

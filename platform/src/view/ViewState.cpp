@@ -42,6 +42,7 @@ constexpr double DrawBudget = 30.0;
 // depends most on how the triangles and edges lie in the view, and a
 // correction measured at another camera may miss by twice or more.
 constexpr double UncheckedMargin = 3.0;
+constexpr double CoarseBudget = DrawBudget / UncheckedMargin;
 // The coarsest picture: one pixel for 32 x 32.
 constexpr int MaxCoarseScale = 32;
 // A scene of more triangles than this is never drawn on the caller's thread:
@@ -384,14 +385,13 @@ bool ViewState::RenderIfChanged()
     if (!refine) {
         // At once: the picture at the finest scale that fits a coarse
         // picture's budget.
-        const double coarseBudget = DrawBudget / UncheckedMargin;
         std::size_t k = 1;
-        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > coarseBudget)
+        while (k + 1 < scales.size() && CorrectedEstimate(estimates[k], scales[k]) > CoarseBudget)
             ++k;
         // A large scene, or not even the coarsest fits (a mesh of millions
         // of triangles costs per triangle at any scale): the worker draws
         // it, and the view shows the picture it has until then.
-        if ((large || CorrectedEstimate(estimates[k], scales[k]) > coarseBudget) &&
+        if ((large || CorrectedEstimate(estimates[k], scales[k]) > CoarseBudget) &&
             StartJob(std::move(scene), scales[k], estimates[k], interactive))
             return collected;
         draw(scales[k], estimates[k]);
